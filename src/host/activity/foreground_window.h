@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tiko::activity {
+
+// A snapshot of the window the user is working in. Internal to the host: only what the privacy
+// filter lets through ever leaves it.
+struct ForegroundWindow {
+    std::string imagePath;      // full executable path, lower-cased
+    std::string displayName;    // human name, case unchanged
+    std::string executableName; // last path component, case unchanged
+    std::optional<std::string> title;
+    // The window belongs to this very process (the companion's own windows).
+    bool ownProcess = false;
+};
+
+// Builds the record from what a platform probe read: the executable's full path and the raw
+// window title. Nothing when the path has no final file-name component.
+std::optional<ForegroundWindow> makeForegroundWindow(std::string_view imagePath,
+                                                     std::optional<std::string_view> rawTitle,
+                                                     bool ownProcess = false);
+
+// The last component of a path written with "\" or "/" separators; nothing for a path that
+// ends in a root or in "..".
+std::optional<std::string> lastPathComponent(std::string_view path);
+
+// "Microsoft Edge" for msedge.exe and a few other well-known names, else the file stem.
+std::string applicationDisplayName(std::string_view executableName);
+
+// Reads the foreground window; nothing when none can be identified.
+class ForegroundProbe {
+public:
+    virtual ~ForegroundProbe() = default;
+    virtual std::optional<ForegroundWindow> read() = 0;
+};
+
+} // namespace tiko::activity

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "command_dispatcher.h"
+
+#include "host/windows/host_window.h"
+
+#include <functional>
+
+namespace tiko::host {
+
+// What the command bodies reach in the running host. A service left empty belongs to the
+// running program (windows); its command says so instead of pretending to work.
+struct HostCommandServices {
+    std::function<Result<HostWindow*>()> openSettings;
+};
+
+// The `app_info` record: {"version", "platform"} in that order.
+Json appInfo();
+
+// Registers every host command by name.
+void registerHostCommands(CommandDispatcher& dispatcher, const HostCommandServices& services);
+
+} // namespace tiko::host

@@ -1,0 +1,106 @@
+#include "host_app.h"
+
+#include "app_paths.h"
+#include "page_log_forwarder.h"
+#include "process_control.h"
+#include "setup_hook.h"
+#include "single_instance.h"
+
+#include "base/clock.h"
+#include "host/commands/command_dispatcher.h"
+#include "host/commands/host_commands.h"
+#include "host/commands/qt_task_runner.h"
+#include "host/events/event_bus.h"
+#include "host/events/event_names.h"
+#include "host/logging/log_file.h"
+#include "host/tray/tray_icon.h"
+#include "host/windows/companion_window.h"
+#include "host/windows/qt_window_registry.h"
+#include "host/windows/settings_window.h"
+#include "host/windows/window_routines.h"
+#include "ui/companion/runtime/companion_page.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <system_error>
+
+namespace tiko::host {
+
+int runHost(QApplication& app) {
+    const AppPaths paths = resolveAppPaths();
+
+    // The single-instance check comes before anything else: a second copy hands over and ends
+    // without touching the log, the data folder or any window.
+    SingleInstance guard(paths.instanceDir);
+    const auto started = guard.start(app.arguments(), QDir::currentPath());
+    if (started.ok() && started.value() == SingleInstance::Outcome::HandedOver) {
+        return 0;
+    }
+
+    SystemClock clock;
+    log::FileLogger logger(paths.logFile, clock);
+    logger.open();
+    if (!started) {
+        logger.warn(log::target::kRoot,
+                    "[APP] Could not guard against a second copy: " + started.error());
+    }
+
+    // The database lives in the application data folder; make sure it exists before any page
+    // opens it.
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(paths.appData, ec);
+        if (ec) {
+            logger.error(log::target::kRoot,
+                         "[APP] Couldn't create app config dir: " + ec.message());
+        }
+    }
+
+    QtTaskRunner tasks;
+    EventBus bus(tasks);
+    CommandDispatcher commands(tasks);
+
+    CompanionWindow companionWindow;
+    QtWindowRegistry windows(&companionWindow, [] { return new SettingsWindow(); });
+    QObject::connect(&companionWindow, &CompanionWindow::shown, &companionWindow, [&windows] {
+        // Some window managers read the hints only once the window is mapped.
+        QTimer::singleShot(0, [&windows] { windows.companion().reassertHints(); });
+    });
+    QObject::connect(&companionWindow, &CompanionWindow::closeRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+
+    HostCommandServices services;
+    services.openSettings = [&windows, &logger] { return openSettingsWindow(windows, logger); };
+    registerHostCommands(commands, services);
+
+    QtProcessControl process(&guard, logger);
+    TrayActionEmitter trayActions(
+        [&bus](const std::string& action) { return bus.emit(events::kTray, action); }, logger);
+    TrayMenuHandler trayHandler(windows, trayActions, process, logger);
+    TrayIcon tray(trayHandler);
+
+    QObject::connect(&guard, &SingleInstance::secondStart, &app, [&windows, &logger] {
+        logger.info(log::target::kRoot,
+                    "[APP] Already running; surfacing settings instead of starting again");
+        (void)openSettingsWindow(windows, logger);
+    });
+
+    SetupSteps steps;
+    steps.installTray = [&tray] { return tray.install(); };
+    if (auto s = runSetupHook(windows, logger, steps); !s) {
+        std::fprintf(stderr, "%s\n", setupFailureMessage(s.error()).c_str());
+        return 1;
+    }
+
+    PageLogForwarder companionLog(logger, "tiko_mer_ui::companion");
+    ui::CompanionPage companionPage(bus, companionLog);
+
+    const int status = app.exec();
+    tasks.waitForBackgroundWork();
+    return status;
+}
+
+} // namespace tiko::host

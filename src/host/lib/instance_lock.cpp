@@ -1,0 +1,95 @@
+#include "instance_lock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tiko::host {
+namespace fs = std::filesystem;
+
+Status ensurePrivateFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return Status::failure("could not create " + folder.string() + ": " + ec.message());
+    }
+#ifndef _WIN32
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
+        return Status::failure(folder.string() + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        return Status::failure(folder.string() + " is not a folder of this user");
+    }
+    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+        return Status::failure(folder.string() + ": " + std::strerror(errno));
+    }
+#endif
+    // On Windows the per-user local application data folder is already closed to other users.
+    return {};
+}
+
+Result<bool> InstanceLock::tryAcquire(const fs::path& folder) {
+    if (held_) {
+        return true;
+    }
+    if (auto s = ensurePrivateFolder(folder); !s) {
+        return Result<bool>::failure(s.error());
+    }
+    const fs::path file = folder / "instance.lock";
+#ifdef _WIN32
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) {
+            return false;
+        }
+        return Result<bool>::failure(std::system_category().message(static_cast<int>(err)));
+    }
+    handle_ = h;
+#else
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return Result<bool>::failure(file.string() + ": " + std::strerror(errno));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            return false;
+        }
+        return Result<bool>::failure(file.string() + ": " + std::strerror(err));
+    }
+    fd_ = fd;
+#endif
+    held_ = true;
+    return true;
+}
+
+void InstanceLock::release() {
+    if (!held_) {
+        return;
+    }
+#ifdef _WIN32
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+#else
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+#endif
+    held_ = false;
+}
+
+} // namespace tiko::host

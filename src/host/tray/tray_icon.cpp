@@ -1,0 +1,66 @@
+#include "tray_icon.h"
+
+#include "host/windows/app_icon.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+namespace tiko::host {
+
+TrayIcon::TrayIcon(TrayMenuHandler& handler, QObject* parent)
+    : QObject(parent)
+    , handler_(handler) {}
+
+TrayIcon::~TrayIcon() = default;
+
+Status TrayIcon::install() {
+    auto menu = std::make_unique<QMenu>();
+    for (const auto& entry : trayMenuEntries()) {
+        if (entry.kind == TrayMenuEntry::Kind::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(entry.label));
+        action->setObjectName(QString::fromStdString(entry.id));
+        if (entry.kind == TrayMenuEntry::Kind::CheckItem) {
+            action->setCheckable(true);
+            action->setChecked(entry.initiallyChecked);
+        }
+        connect(action, &QAction::triggered, this,
+                [this, id = entry.id] { handler_.onMenuItem(id); });
+    }
+
+    const QImage image = appIconImage();
+    if (image.isNull()) {
+        return Status::failure("the tray icon image could not be decoded");
+    }
+
+    auto icon = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(image)));
+    icon->setToolTip(QString::fromUtf8(kTrayTooltip));
+    icon->setContextMenu(menu.get());
+    connect(icon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    // A left click opens the same menu as a right click.
+                    menu_->popup(QCursor::pos());
+                } else if (reason == QSystemTrayIcon::DoubleClick) {
+                    handler_.onIconDoubleClicked();
+                }
+            });
+    menu_ = std::move(menu);
+    icon_ = std::move(icon);
+    // Shown even without a notification area: the icon docks by itself as soon as one starts
+    // (panels often start after the programs launched at login).
+    icon_->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return Status::failure("no system tray is available (the icon will appear when one "
+                               "starts)");
+    }
+    return {};
+}
+
+} // namespace tiko::host

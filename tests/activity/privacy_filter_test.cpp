@@ -1,0 +1,169 @@
+#include "host/activity/get_active_window.h"
+#include "host/activity/privacy/privacy_filter.h"
+#include "host/activity/privacy/title_sanitizer.h"
+
+#include <gtest/gtest.h>
+
+namespace tiko::activity {
+namespace {
+
+ForegroundWindow window(const std::string& path, std::optional<std::string> title) {
+    return *makeForegroundWindow(path, title);
+}
+
+std::string verdict(const std::optional<ForegroundWindow>& w, bool share,
+                    const std::vector<std::string>& blocklist) {
+    return applyPrivacyFilter(w, share, blocklist).toJson().dump();
+}
+
+TEST(PrivacyFilter, BuiltInAndPrivateTitles) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::optional<std::string> title;
+        bool share;
+        const char* expected;
+    } cases[] = {
+        {"keepassxc by display name", "/usr/bin/KeePassXC", "db", true,
+         R"({"status":"blocked","reason":"built-in"})"},
+        {"1password by executable", "C:\\Apps\\1Password.exe", std::nullopt, true,
+         R"({"status":"blocked","reason":"built-in"})"},
+        {"companion itself", "/opt/tiko/tiko-mer", "Tiko Mer Settings", true,
+         R"({"status":"blocked","reason":"built-in"})"},
+        {"incognito even without titles", "/usr/bin/chromium", "New Tab - INCOGNITO", false,
+         R"({"status":"blocked","reason":"private-title"})"},
+        {"private browsing", "/usr/bin/firefox", "Mozilla Firefox Private Browsing", true,
+         R"({"status":"blocked","reason":"private-title"})"},
+        {"normal window without titles", "C:\\Program Files\\Foo\\Foo.App.exe", "Report", false,
+         R"({"status":"ok","appId":"c:\\program files\\foo\\foo.app.exe","appName":"Foo.App","processName":"Foo.App.exe","title":null})"},
+        {"blank title", "/usr/bin/xterm", "   ", true,
+         R"({"status":"ok","appId":"/usr/bin/xterm","appName":"xterm","processName":"xterm","title":null})"},
+        {"title shared", "/usr/bin/xterm", "  vim  notes.txt ", true,
+         R"({"status":"ok","appId":"/usr/bin/xterm","appName":"xterm","processName":"xterm","title":"vim notes.txt"})"},
+        {"a lone question mark stays", "/usr/bin/xterm", "?", true,
+         R"({"status":"ok","appId":"/usr/bin/xterm","appName":"xterm","processName":"xterm","title":"?"})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(verdict(window(c.path, c.title), c.share, {}), c.expected) << c.name;
+    }
+    EXPECT_EQ(verdict(std::nullopt, true, {}), R"({"status":"unavailable"})");
+}
+
+TEST(PrivacyFilter, OwnProcessIsBlockedWhateverItsName) {
+    auto w = *makeForegroundWindow("/tmp/renamed-binary", std::string("Settings"), true);
+    EXPECT_EQ(verdict(w, true, {}), R"({"status":"blocked","reason":"built-in"})");
+}
+
+TEST(PrivacyFilter, UserExclusions) {
+    const auto slack =
+        window("C:\\Users\\u\\AppData\\Slack\\slack.exe", "General - Quarterly REPORT");
+    const auto notepad = window("C:\\Windows\\notepad.exe", "todo.txt");
+    const struct {
+        const char* name;
+        ForegroundWindow w;
+        std::vector<std::string> list;
+        bool blocked;
+    } cases[] = {
+        {"keyword with spaces", slack, {"  Slack "}, true},
+        {"keyword in title without sharing", slack, {"report"}, true},
+        {"exact path entry", notepad, {"app:c:\\windows\\notepad.exe"}, true},
+        {"path entry upper case", notepad, {"APP:C:\\Windows\\Notepad.exe"}, true},
+        {"forward slashes do not fold", notepad, {"app:c:/windows/notepad.exe"}, false},
+        {"path entry is never a keyword", notepad, {"app:\\windows"}, false},
+        {"app: keyword keeps its prefix", notepad, {"app:notepad"}, false},
+        {"bare app: is a keyword", notepad, {"app:"}, false},
+        {"empty entries", notepad, {"", "   ", "\t\u3000"}, false},
+        {"later entry matches", notepad, {"slack", "todo"}, true},
+    };
+    for (const auto& c : cases) {
+        const auto r = applyPrivacyFilter(c.w, false, c.list);
+        EXPECT_EQ(r.status == WindowStatus::Blocked, c.blocked) << c.name;
+        if (c.blocked) {
+            EXPECT_EQ(r.reason, BlockReason::UserExcluded) << c.name;
+        }
+    }
+    const auto titled = window("/usr/bin/app:notepad-launcher", std::nullopt);
+    EXPECT_EQ(applyPrivacyFilter(titled, false, {"app:notepad"}).status, WindowStatus::Blocked);
+}
+
+TEST(TitleSanitizer, Table) {
+    const std::string title120(120, 't');
+    const std::pair<std::string, std::string> cases[] = {
+        {" a \t\n b\r\n\u00a0c ", "a b c"},
+        {"why ? not", "why ? not"},
+        {"report.pdf?version=2 final", "report.pdf final"},
+        {"?start and end?", "?start and end?"},
+        {"a?b?c d", "a d"},
+        {"Authorization: Bearer abc def", "Authorization: Bearer [redacted] def"},
+        {"BEARER x", "BEARER [redacted]"},
+        {"bearer bearer x", "bearer [redacted] x"},
+        {"final bearer", "final bearer"},
+        {"mail <john.doe@example.com>, now", "mail [redacted-email] now"},
+        {"@handle user@host a@b@c.d x@.com x@y.com. me@example.org", "@handle user@host "
+                                                                     "a@b@c.d x@.com x@y.com. "
+                                                                     "[redacted-email]"},
+        {title120, title120},
+        {title120 + "u", std::string(119, 't') + "\u2026"},
+        {std::string(130, 'x') + "", std::string(119, 'x') + "\u2026"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(sanitizeTitle(in), out) << in;
+    }
+    // Counting is by character: 121 two-byte characters are cut to 119 plus the ellipsis.
+    std::string accents;
+    for (int i = 0; i < 121; ++i)
+        accents += "\u00e9";
+    std::string expected;
+    for (int i = 0; i < 119; ++i)
+        expected += "\u00e9";
+    EXPECT_EQ(sanitizeTitle(accents), expected + "\u2026");
+}
+
+TEST(ForegroundWindowRecord, IdentityAndDisplayNames) {
+    const struct {
+        std::string path;
+        std::string display;
+        std::string exe;
+    } cases[] = {
+        {"C:\\Program Files\\Foo\\Foo.App.exe", "Foo.App", "Foo.App.exe"},
+        {"C:\\X\\MSEDGE.EXE", "Microsoft Edge", "MSEDGE.EXE"},
+        {"C:\\X\\Code.exe", "VS Code", "Code.exe"},
+        {"C:\\X\\WindowsTerminal.exe", "Windows Terminal", "WindowsTerminal.exe"},
+        {"C:\\X\\chrome.exe", "Google Chrome", "chrome.exe"},
+        {"/home/u/.hidden", ".hidden", ".hidden"},
+        {"/usr/bin/xterm", "xterm", "xterm"},
+        {"C:\\X\\app.", "app", "app."},
+    };
+    for (const auto& c : cases) {
+        const auto w = makeForegroundWindow(c.path, std::nullopt);
+        ASSERT_TRUE(w) << c.path;
+        EXPECT_EQ(w->displayName, c.display) << c.path;
+        EXPECT_EQ(w->executableName, c.exe) << c.path;
+    }
+    EXPECT_EQ(makeForegroundWindow("C:\\Program Files\\Foo\\Foo.App.exe", std::nullopt)->imagePath,
+              "c:\\program files\\foo\\foo.app.exe");
+    for (const char* noFile : {"", "C:\\", "/", "C:\\foo\\..", "/usr/.."}) {
+        EXPECT_FALSE(makeForegroundWindow(noFile, std::nullopt)) << noFile;
+    }
+}
+
+class FixedProbe : public ForegroundProbe {
+public:
+    explicit FixedProbe(std::optional<ForegroundWindow> w)
+        : w_(std::move(w)) {}
+    std::optional<ForegroundWindow> read() override { return w_; }
+
+private:
+    std::optional<ForegroundWindow> w_;
+};
+
+TEST(GetActiveWindow, ReadsTheProbeAndFilters) {
+    FixedProbe none(std::nullopt);
+    EXPECT_EQ(get_active_window(none, true, {}).dump(), R"({"status":"unavailable"})");
+    FixedProbe edge(makeForegroundWindow("C:\\E\\msedge.exe", std::string("Bank - InPrivate")));
+    EXPECT_EQ(get_active_window(edge, false, {}).dump(),
+              R"({"status":"blocked","reason":"private-title"})");
+}
+
+} // namespace
+} // namespace tiko::activity
