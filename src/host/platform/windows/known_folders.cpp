@@ -3,9 +3,12 @@
 #include "host/app_identity.h"
 #include "host/platform/windows/win_error.h"
 
+// windows.h first: the shell headers rely on its definitions.
+// clang-format off
+#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
+// clang-format on
 
 namespace tiko::platform::windows {
 namespace fs = std::filesystem;
