@@ -23,8 +23,8 @@ Result<fs::path> moveAside(const fs::path& file) {
     const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    const fs::path aside = file.parent_path() /
-                           (file.filename().string() + ".unreadable-" + std::to_string(stamp));
+    const fs::path aside =
+        file.parent_path() / (file.filename().string() + ".unreadable-" + std::to_string(stamp));
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {

@@ -1,11 +1,10 @@
 #include "database.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 namespace tiko::db {
 namespace {
@@ -61,8 +60,8 @@ Status bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, std
     }
     case Value::value_t::number_float: {
         const double d = v.get<double>();
-        rc = std::isfinite(d) ? sqlite3_bind_double(stmt, index, d)
-                              : sqlite3_bind_null(stmt, index);
+        rc =
+            std::isfinite(d) ? sqlite3_bind_double(stmt, index, d) : sqlite3_bind_null(stmt, index);
         break;
     }
     case Value::value_t::string: {
@@ -83,8 +82,7 @@ Status bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, std
 Result<Statement> prepare(sqlite3* db, std::string_view sql, const Params& params) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
     Statement stmt(raw);
     if (rc != SQLITE_OK) {
         return Result<Statement>::failure(lastErrorText(db, rc));
@@ -104,13 +102,12 @@ Result<Statement> prepare(sqlite3* db, std::string_view sql, const Params& param
         const char* name = sqlite3_bind_parameter_name(stmt.get(), i);
         const std::size_t n = placeholderNumber(name);
         if (n == 0) {
-            return Result<Statement>::failure(
-                std::string("unsupported placeholder ") + (name != nullptr ? name : "?") +
-                "; use $1, $2, ...");
+            return Result<Statement>::failure(std::string("unsupported placeholder ") +
+                                              (name != nullptr ? name : "?") + "; use $1, $2, ...");
         }
         if (n > params.size()) {
-            return Result<Statement>::failure("the statement uses $" + std::to_string(n) +
-                                              " but " + std::to_string(params.size()) +
+            return Result<Statement>::failure("the statement uses $" + std::to_string(n) + " but " +
+                                              std::to_string(params.size()) +
                                               " value(s) were given");
         }
         highest = std::max(highest, n);
@@ -149,7 +146,8 @@ Row readRow(sqlite3_stmt* stmt) {
         case SQLITE_TEXT: {
             const auto* text = sqlite3_column_text(stmt, i);
             const int bytes = sqlite3_column_bytes(stmt, i);
-            cell = std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+            cell =
+                std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
             break;
         }
         case SQLITE_BLOB: {
@@ -177,8 +175,8 @@ bool isDamage(int rc) {
 
 std::string lastErrorText(sqlite3* db, int code) {
     const char* msg = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return std::string(msg != nullptr ? msg : "unknown error") + " (code " +
-           std::to_string(code) + ")";
+    return std::string(msg != nullptr ? msg : "unknown error") + " (code " + std::to_string(code) +
+           ")";
 }
 
 Database::~Database() {
@@ -196,8 +194,8 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& fi
     const auto utf8 = file.u8string();
     const std::string name(utf8.begin(), utf8.end());
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<Database> db(new Database(raw, file));
     if (rc != SQLITE_OK) {
         if (isDamage(rc)) {

@@ -236,8 +236,8 @@ Result<MigrationReport> runMigrations(Database& db, const std::vector<Migration>
         }
         if (!adopt) {
             if (auto s = db.executeScript(m.sql); !s) {
-                return rollback("migration " + std::to_string(m.version) + " (" +
-                                m.description + ") failed: " + s.error());
+                return rollback("migration " + std::to_string(m.version) + " (" + m.description +
+                                ") failed: " + s.error());
             }
         }
         const auto took = std::chrono::duration_cast<std::chrono::microseconds>(

@@ -31,10 +31,10 @@ const std::vector<Migration>& companionMigrations();
 inline constexpr const char* kMigrationTable = "schema_migrations";
 
 struct MigrationReport {
-    std::vector<int> applied;  // scripts run now
-    std::vector<int> adopted;  // found already in place (a file carried over from an
-                               // earlier install) and recorded without running again
-    std::vector<int> unknown;  // recorded versions this build does not know
+    std::vector<int> applied; // scripts run now
+    std::vector<int> adopted; // found already in place (a file carried over from an
+                              // earlier install) and recorded without running again
+    std::vector<int> unknown; // recorded versions this build does not know
 };
 
 // Brings the file up to the newest version. Each missing version is applied whole and recorded
