@@ -1,9 +1,8 @@
 #pragma once
 
+#include "base/result.h"
 #include "command_args.h"
 #include "task_runner.h"
-
-#include "base/result.h"
 
 #include <functional>
 #include <map>
@@ -27,7 +26,8 @@ using AsyncCommand = std::function<AsyncWork(const CommandArgs&)>;
 // invoke() itself.
 class CommandDispatcher {
 public:
-    explicit CommandDispatcher(TaskRunner& tasks) : tasks_(tasks) {}
+    explicit CommandDispatcher(TaskRunner& tasks)
+        : tasks_(tasks) {}
 
     void addSync(const std::string& name, SyncCommand command);
     void addAsync(const std::string& name, AsyncCommand command);

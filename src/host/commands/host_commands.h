@@ -1,7 +1,6 @@
 #pragma once
 
 #include "command_dispatcher.h"
-
 #include "host/windows/host_window.h"
 
 #include <functional>

@@ -1,11 +1,6 @@
 #include "host_app.h"
 
 #include "app_paths.h"
-#include "page_log_forwarder.h"
-#include "process_control.h"
-#include "setup_hook.h"
-#include "single_instance.h"
-
 #include "base/clock.h"
 #include "host/commands/command_dispatcher.h"
 #include "host/commands/host_commands.h"
@@ -18,12 +13,15 @@
 #include "host/windows/qt_window_registry.h"
 #include "host/windows/settings_window.h"
 #include "host/windows/window_routines.h"
+#include "page_log_forwarder.h"
+#include "process_control.h"
+#include "setup_hook.h"
+#include "single_instance.h"
 #include "ui/companion/runtime/companion_page.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
-
 #include <cstdio>
 #include <system_error>
 

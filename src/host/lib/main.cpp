@@ -1,7 +1,6 @@
-#include "host_app.h"
-
 #include "host/app_identity.h"
 #include "host/platform/webview_tuning.h"
+#include "host_app.h"
 
 #include <QApplication>
 

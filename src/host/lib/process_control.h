@@ -11,7 +11,9 @@ class SingleInstance;
 // this program's own executable again and ends this copy.
 class QtProcessControl final : public ProcessControl {
 public:
-    QtProcessControl(SingleInstance* guard, log::Logger& logger) : guard_(guard), logger_(logger) {}
+    QtProcessControl(SingleInstance* guard, log::Logger& logger)
+        : guard_(guard)
+        , logger_(logger) {}
 
     void quit(int status) override;
     void restart() override;

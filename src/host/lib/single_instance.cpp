@@ -69,9 +69,8 @@ Result<SingleInstance::Outcome> SingleInstance::start(const QStringList& argumen
         // The first copy may still be starting (locked but not yet listening), or may be
         // ending right now (and the lock about to free): try again for a short while.
         if (waited.elapsed() > kHandOverAttemptsMs) {
-            return Result<Outcome>::failure(
-                "another copy is running but does not answer" +
-                (handed.ok() ? std::string() : ": " + handed.error()));
+            return Result<Outcome>::failure("another copy is running but does not answer" +
+                                            (handed.ok() ? std::string() : ": " + handed.error()));
         }
         QThread::msleep(50);
     }
@@ -79,8 +78,8 @@ Result<SingleInstance::Outcome> SingleInstance::start(const QStringList& argumen
 
 Status SingleInstance::listen() {
 #ifdef _WIN32
-    const QString name = QStringLiteral("com.tiko.mer-") +
-                         QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name =
+        QStringLiteral("com.tiko.mer-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QFile file(fromPath(folder_ / "instance.name"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(name.toUtf8()) < 0) {
         return Status::failure("could not record the instance name: " +
@@ -113,8 +112,7 @@ Result<bool> SingleInstance::handOver(const QStringList& arguments, const QStrin
     if (!socket.waitForConnected(kIoTimeoutMs)) {
         return Result<bool>::failure(socket.errorString().toStdString());
     }
-    QJsonObject message{{"args", QJsonArray::fromStringList(arguments)},
-                        {"cwd", workingFolder}};
+    QJsonObject message{{"args", QJsonArray::fromStringList(arguments)}, {"cwd", workingFolder}};
     socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     if (!socket.waitForBytesWritten(kIoTimeoutMs)) {
         return Result<bool>::failure(socket.errorString().toStdString());

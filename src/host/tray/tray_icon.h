@@ -3,7 +3,6 @@
 #include "tray_menu.h"
 
 #include <QObject>
-
 #include <memory>
 
 class QMenu;

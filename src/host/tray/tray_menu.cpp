@@ -32,9 +32,8 @@ void TrayActionEmitter::emit(const std::string& action) {
 
 void TrayMenuHandler::onMenuItem(const std::string& id) {
     if (id == "show-companion") {
-        toggleCompanion(windows_, logger_, [this](const std::string& state) {
-            actions_.emit(state);
-        });
+        toggleCompanion(windows_, logger_,
+                        [this](const std::string& state) { actions_.emit(state); });
     } else if (id == "step-out") {
         actions_.emit("step-out");
     } else if (id == "pause-reminders") {

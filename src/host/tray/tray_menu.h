@@ -27,7 +27,9 @@ const std::vector<TrayMenuEntry>& trayMenuEntries();
 class TrayActionEmitter {
 public:
     using Send = std::function<Status(const std::string& action)>;
-    TrayActionEmitter(Send send, log::Logger& logger) : send_(std::move(send)), logger_(logger) {}
+    TrayActionEmitter(Send send, log::Logger& logger)
+        : send_(std::move(send))
+        , logger_(logger) {}
     void emit(const std::string& action);
 
 private:

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 
@@ -13,7 +12,9 @@ namespace tiko::host {
 // HostWindow over a top-level Qt widget.
 class QtHostWindow final : public HostWindow {
 public:
-    QtHostWindow(std::string label, QWidget* widget) : label_(std::move(label)), widget_(widget) {}
+    QtHostWindow(std::string label, QWidget* widget)
+        : label_(std::move(label))
+        , widget_(widget) {}
 
     std::string label() const override { return label_; }
     QWidget* widget() const { return widget_; }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "host_window.h"
-
 #include "host/logging/logger.h"
+#include "host_window.h"
 
 #include <functional>
 

@@ -2,12 +2,10 @@
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace tiko::host::x11 {
 namespace {
@@ -18,7 +16,8 @@ xcb_connection_t* connection() {
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::char_traits<char>::length(name)), name);
+    auto cookie = xcb_intern_atom(
+        c, 0, static_cast<std::uint16_t>(std::char_traits<char>::length(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     if (reply == nullptr) {
         return XCB_ATOM_NONE;
@@ -39,8 +38,7 @@ xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
 }
 
 bool isMapped(xcb_connection_t* c, xcb_window_t window) {
-    auto* attrs =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
     if (attrs == nullptr) {
         return false;
     }
@@ -93,10 +91,9 @@ Status changeStates(std::uint32_t window, bool on, std::initializer_list<const c
                 current.push_back(s);
             }
         }
-        auto cookie = xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, window, netWmState,
-                                                  XCB_ATOM_ATOM, 32,
-                                                  static_cast<std::uint32_t>(current.size()),
-                                                  current.data());
+        auto cookie = xcb_change_property_checked(
+            c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+            static_cast<std::uint32_t>(current.size()), current.data());
         return check(c, cookie, "setting _NET_WM_STATE");
     }
     const xcb_window_t root = rootOf(c, window);
@@ -111,8 +108,7 @@ Status changeStates(std::uint32_t window, bool on, std::initializer_list<const c
         ev.data.data32[2] = i + 1 < states.size() ? states[i + 1] : 0;
         ev.data.data32[3] = 1; // source: a normal application
         auto cookie = xcb_send_event_checked(
-            c, 0, root,
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&ev));
         if (auto s = check(c, cookie, "asking the window manager for _NET_WM_STATE"); !s) {
             return s;

@@ -7,8 +7,8 @@ namespace tiko::ui {
 CompanionPage::CompanionPage(host::EventBus& bus, PageLogSink& logSink)
     : bus_(bus)
     , log_("APP", logSink) {
-    traySubscription_ = bus_.subscribe(
-        events::kTray, [this](const host::EventBus::Payload& p) { onTrayEvent(p); });
+    traySubscription_ =
+        bus_.subscribe(events::kTray, [this](const host::EventBus::Payload& p) { onTrayEvent(p); });
 }
 
 CompanionPage::~CompanionPage() {

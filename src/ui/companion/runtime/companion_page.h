@@ -1,8 +1,7 @@
 #pragma once
 
-#include "tray_action.h"
-
 #include "host/events/event_bus.h"
+#include "tray_action.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <functional>

@@ -1,0 +1,189 @@
+#include "host/app_identity.h"
+#include "host/commands/command_dispatcher.h"
+#include "host/commands/host_commands.h"
+#include "support/manual_task_runner.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace tiko;
+using host::CommandResult;
+using host::Json;
+
+namespace {
+
+struct Answer {
+    bool done = false;
+    bool ok = false;
+    std::string text; // the result as compact JSON, or the error
+};
+
+class CommandSurfaceTest : public ::testing::Test {
+protected:
+    CommandSurfaceTest()
+        : dispatcher(tasks) {}
+
+    Answer call(const std::string& name, const Json& args) {
+        Answer a;
+        dispatcher.invoke(name, args, [&a](CommandResult r) {
+            a.done = true;
+            a.ok = r.ok();
+            a.text = r.ok() ? r.value().dump() : r.error();
+        });
+        EXPECT_FALSE(a.done) << "replies must not arrive inside invoke()";
+        tasks.drain();
+        EXPECT_TRUE(a.done);
+        return a;
+    }
+
+    test::ManualTaskRunner tasks;
+    host::CommandDispatcher dispatcher;
+};
+
+TEST_F(CommandSurfaceTest, AppInfoKeepsItsKeyOrder) {
+    host::registerHostCommands(dispatcher, {});
+    const auto a = call("app_info", Json::object());
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.text,
+              std::string(R"({"version":"1.3.7","platform":")") + identity::kPlatform + "\"}");
+#ifdef __linux__
+    EXPECT_EQ(a.text, R"({"version":"1.3.7","platform":"linux"})");
+#endif
+}
+
+TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
+    host::registerHostCommands(dispatcher, {});
+    const std::vector<std::string> expected = {
+        "app_info",           "open_settings",      "open_project_page",
+        "check_for_update",   "get_ai_key_status",  "save_ai_api_key",
+        "clear_ai_key",       "test_ai_connection", "generate_activity_comment",
+        "get_ai_daily_usage", "get_active_window",  "get_activity_apps",
+        "list_user_avatars",  "save_user_avatar",   "delete_user_avatar",
+        "list_avatar_poses",  "save_avatar_poses",  "delete_avatar_poses"};
+    for (const auto& name : expected) {
+        EXPECT_TRUE(dispatcher.has(name)) << name;
+    }
+    EXPECT_EQ(dispatcher.names().size(), expected.size());
+    for (const auto* name :
+         {"check_for_update", "test_ai_connection", "generate_activity_comment"}) {
+        EXPECT_TRUE(dispatcher.isAsync(name)) << name;
+    }
+}
+
+TEST_F(CommandSurfaceTest, ArgumentErrorsNameTheKeyTheCommandAndTheReason) {
+    host::registerHostCommands(dispatcher, {});
+    struct Case {
+        const char* command;
+        Json args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"delete_user_avatar", Json::object(),
+         "invalid args `id` for command `delete_user_avatar`: command delete_user_avatar "
+         "missing required key id"},
+        {"delete_user_avatar", Json{{"id", 5}},
+         "invalid args `id` for command `delete_user_avatar`: invalid type: integer `5`, "
+         "expected a string"},
+        {"open_project_page", Json{{"update", "yes"}},
+         "invalid args `update` for command `open_project_page`: invalid type: string \"yes\", "
+         "expected a boolean"},
+        {"get_active_window", Json{{"shareTitles", true}, {"userBlocklist", Json::array({1})}},
+         "invalid args `userBlocklist` for command `get_active_window`: invalid type: integer "
+         "`1`, expected a string"},
+        {"test_ai_connection",
+         Json{{"provider", "groq"}, {"model", ""}, {"baseUrl", ""}, {"maxTokens", -1}},
+         "invalid args `maxTokens` for command `test_ai_connection`: invalid value: integer "
+         "`-1`, expected u32"},
+        {"test_ai_connection",
+         Json{{"provider", "groq"}, {"model", ""}, {"baseUrl", ""}, {"maxTokens", 1.5}},
+         "invalid args `maxTokens` for command `test_ai_connection`: invalid type: floating "
+         "point `1.5`, expected u32"},
+        {"generate_activity_comment", Json{{"request", Json::array()}},
+         "invalid args `request` for command `generate_activity_comment`: invalid type: "
+         "sequence, expected struct ActivityCommentRequest"},
+        {"save_ai_api_key", Json{{"provider", "groq"}, {"apiKey", nullptr}},
+         "invalid args `apiKey` for command `save_ai_api_key`: invalid type: null, expected a "
+         "string"},
+    };
+    for (const auto& c : cases) {
+        const auto a = call(c.command, c.args);
+        EXPECT_FALSE(a.ok) << c.command;
+        EXPECT_EQ(a.text, c.error);
+    }
+}
+
+TEST_F(CommandSurfaceTest, OptionalArgumentsMayBeAbsentOrNull) {
+    host::registerHostCommands(dispatcher, {});
+    for (const Json& args :
+         {Json{{"avatarId", "a"}}, Json{{"avatarId", "a"}, {"packId", nullptr}}}) {
+        const auto a = call("delete_avatar_poses", args);
+        EXPECT_EQ(a.text.find("invalid args"), std::string::npos) << a.text;
+    }
+}
+
+TEST_F(CommandSurfaceTest, UnknownCommandsAreNamed) {
+    host::registerHostCommands(dispatcher, {});
+    const auto a = call("nope", Json::object());
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text, "Command nope not found");
+}
+
+TEST_F(CommandSurfaceTest, CommandsNotBuiltYetSaySoInsteadOfAnswering) {
+    host::registerHostCommands(dispatcher, {});
+    const auto a = call("list_user_avatars", Json::object());
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text, "list_user_avatars is not available in this version yet");
+}
+
+TEST_F(CommandSurfaceTest, OpenSettingsWithoutTheRunningProgramSaysSo) {
+    host::registerHostCommands(dispatcher, {});
+    EXPECT_EQ(call("open_settings", Json::object()).text,
+              "open_settings needs the running program");
+
+    host::HostCommandServices services;
+    services.openSettings = [] {
+        return Result<host::HostWindow*>::failure("window creation failed");
+    };
+    host::registerHostCommands(dispatcher, services);
+    const auto failed = call("open_settings", Json::object());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.text, "window creation failed");
+}
+
+TEST_F(CommandSurfaceTest, AsyncWorkRunsOffTheMainThreadAndRepliesOnIt) {
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id workThread;
+    std::thread::id replyThread;
+    dispatcher.addAsync("slow", [&](const host::CommandArgs& args) -> host::AsyncWork {
+        const auto text = args.string("text");
+        return [&workThread, text] {
+            workThread = std::this_thread::get_id();
+            return CommandResult(Json(text + "!"));
+        };
+    });
+    Answer a;
+    dispatcher.invoke("slow", Json{{"text", "hi"}}, [&](CommandResult r) {
+        replyThread = std::this_thread::get_id();
+        a.done = true;
+        a.text = r.value().dump();
+    });
+    tasks.drain();
+    ASSERT_TRUE(a.done);
+    EXPECT_EQ(a.text, "\"hi!\"");
+    EXPECT_NE(workThread, mainThread);
+    EXPECT_EQ(replyThread, mainThread);
+
+    // Argument errors of an async command come back without any work being started.
+    const auto bad = call("slow", Json::object());
+    EXPECT_EQ(bad.text, "invalid args `text` for command `slow`: command slow missing required "
+                        "key text");
+}
+
+TEST_F(CommandSurfaceTest, AnExceptionInsideWorkBecomesItsError) {
+    dispatcher.addAsync("throws", [](const host::CommandArgs&) -> host::AsyncWork {
+        return []() -> CommandResult { throw std::runtime_error("disk on fire"); };
+    });
+    EXPECT_EQ(call("throws", Json::object()).text, "disk on fire");
+}
+
+} // namespace
