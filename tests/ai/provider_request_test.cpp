@@ -1,0 +1,261 @@
+#include "host/ai/providers/provider_request.h"
+
+#include <gtest/gtest.h>
+
+namespace tiko::ai {
+namespace {
+
+using nlohmann::json;
+
+ProviderRequest build(AiProviderId p, const std::string& model, const std::string& base,
+                      std::optional<std::string> key) {
+    auto r = build_provider_request(p, model, base, 256, key, "SYS", "USER");
+    if (auto* e = std::get_if<ProviderError>(&r)) {
+        ADD_FAILURE() << e->toString();
+        return {};
+    }
+    return std::get<ProviderRequest>(r);
+}
+
+ProviderError buildError(AiProviderId p, const std::string& model, const std::string& base,
+                         std::optional<std::string> key) {
+    auto r = build_provider_request(p, model, base, 256, key, "SYS", "USER");
+    if (!std::holds_alternative<ProviderError>(r)) {
+        ADD_FAILURE() << "expected an error";
+        return {};
+    }
+    return std::get<ProviderError>(r);
+}
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+TEST(ProviderRequest, GoldenRequests) {
+    const json chatMessages =
+        json::parse(R"([{"role":"system","content":"SYS"},{"role":"user","content":"USER"}])");
+    const struct {
+        AiProviderId provider;
+        std::string model;
+        std::string base;
+        std::optional<std::string> key;
+        std::string url;
+        Headers headers;
+        json body;
+    } cases[] = {
+        {AiProviderId::Gemini,
+         "",
+         "ignored",
+         " g-key ",
+         "https://generativelanguage.googleapis.com/v1beta/models/"
+         "gemini-2.5-flash:generateContent",
+         {{"x-goog-api-key", "g-key"}},
+         json::parse(R"({"systemInstruction":{"parts":[{"text":"SYS"}]},
+            "contents":[{"role":"user","parts":[{"text":"USER"}]}],
+            "generationConfig":{"temperature":0.9,"maxOutputTokens":256}})")},
+        {AiProviderId::Groq,
+         " ",
+         "",
+         "gk",
+         "https://api.groq.com/openai/v1/chat/completions",
+         {{"authorization", "Bearer gk"}},
+         {{"model", "llama-3.3-70b-versatile"},
+          {"temperature", 0.9},
+          {"max_tokens", 256},
+          {"messages", chatMessages}}},
+        {AiProviderId::OpenRouter,
+         "",
+         "",
+         "ok",
+         "https://openrouter.ai/api/v1/chat/completions",
+         {{"authorization", "Bearer ok"},
+          {"http-referer", "https://tiko.example.com/tiko-mer"},
+          {"x-title", "Tiko Mer"}},
+         {{"model", "openrouter/free"},
+          {"temperature", 0.9},
+          {"max_tokens", 256},
+          {"messages", chatMessages}}},
+        {AiProviderId::OpenAi,
+         "",
+         "",
+         "sk",
+         "https://api.openai.com/v1/chat/completions",
+         {{"authorization", "Bearer sk"}},
+         {{"model", "gpt-4o-mini"},
+          {"temperature", 0.9},
+          {"max_tokens", 256},
+          {"messages", chatMessages}}},
+        {AiProviderId::Anthropic,
+         "",
+         "",
+         "ak",
+         "https://api.anthropic.com/v1/messages",
+         {{"x-api-key", "ak"}, {"anthropic-version", "2023-06-01"}},
+         json::parse(R"({"model":"claude-3-5-haiku-latest","max_tokens":256,"system":"SYS",
+            "messages":[{"role":"user","content":"USER"}]})")},
+        {AiProviderId::Ollama,
+         "",
+         "",
+         "never-sent",
+         "http://127.0.0.1:11434/api/chat",
+         {},
+         {{"model", "llama3.2"},
+          {"stream", false},
+          {"options", {{"temperature", 0.9}, {"num_predict", 256}}},
+          {"messages", chatMessages}}},
+        {AiProviderId::Custom,
+         " my-model ",
+         "http://127.0.0.1:9/v1",
+         std::nullopt,
+         "http://127.0.0.1:9/v1/chat/completions",
+         {},
+         {{"model", "my-model"},
+          {"temperature", 0.9},
+          {"max_tokens", 256},
+          {"messages", chatMessages}}},
+    };
+    for (const auto& c : cases) {
+        const auto req = build(c.provider, c.model, c.base, c.key);
+        const std::string name(providerName(c.provider));
+        EXPECT_EQ(req.url, c.url) << name;
+        EXPECT_EQ(req.headers, c.headers) << name;
+        EXPECT_EQ(req.body, c.body) << name;
+    }
+}
+
+TEST(ProviderRequest, BaseUrlsAndModels) {
+    const struct {
+        AiProviderId provider;
+        std::string base;
+        std::string url;
+    } cases[] = {
+        {AiProviderId::Ollama, "http://box:11434/", "http://box:11434/api/chat"},
+        {AiProviderId::Ollama, " http://box:11434/api/chat// ", "http://box:11434/api/chat"},
+        {AiProviderId::Custom, "https://h/v1/chat/completions/", "https://h/v1/chat/completions"},
+        {AiProviderId::Custom, "https://h/v1///", "https://h/v1/chat/completions"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(build(c.provider, "m", c.base, std::nullopt).url, c.url) << c.base;
+    }
+    // The model goes into the path escaped, so it cannot change the address.
+    EXPECT_EQ(build(AiProviderId::Gemini, "a/../b?x#y", "", "k").url,
+              "https://generativelanguage.googleapis.com/v1beta/models/"
+              "a%2F..%2Fb%3Fx%23y:generateContent");
+    EXPECT_EQ(build(AiProviderId::Custom, "m", "http://h", "  ").headers, Headers{});
+    EXPECT_EQ(build(AiProviderId::Custom, "m", "http://h", "ck").secret, "ck");
+}
+
+TEST(ProviderRequest, BuildErrors) {
+    const struct {
+        AiProviderId provider;
+        std::string model;
+        std::string base;
+        std::optional<std::string> key;
+        std::string expected;
+    } cases[] = {
+        {AiProviderId::Custom, " ", "http://h", std::nullopt,
+         "provider_error: Model name cannot be empty"},
+        {AiProviderId::Groq, "", "", "   ", "missing_key: No API key is saved for this provider"},
+        {AiProviderId::Anthropic, "", "", std::nullopt,
+         "missing_key: No API key is saved for this provider"},
+        {AiProviderId::Custom, "m", " /// ", std::nullopt,
+         "provider_error: Custom provider requires a Base URL"},
+        {AiProviderId::Custom, "m", "file:///etc", std::nullopt,
+         "provider_error: Base URL must start with http:// or https://"},
+        {AiProviderId::Ollama, "", "///", std::nullopt,
+         "provider_error: Base URL must start with http:// or https://"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(buildError(c.provider, c.model, c.base, c.key).toString(), c.expected)
+            << c.expected;
+    }
+}
+
+std::string answer(AiProviderId p, int status, const std::string& body,
+                   std::uint32_t budget = 256) {
+    const auto r = readProviderAnswer(p, status, body, budget);
+    if (const auto* e = std::get_if<ProviderError>(&r)) {
+        return "error " + e->toString();
+    }
+    const auto& reply = std::get<ProviderReply>(r);
+    return "text " + reply.text + (reply.model ? " model " + *reply.model : "");
+}
+
+TEST(ProviderAnswer, StatusAndBodyTable) {
+    const std::string html(1000, 'h');
+    const struct {
+        AiProviderId provider;
+        int status;
+        std::string body;
+        std::string expected;
+    } cases[] = {
+        {AiProviderId::OpenAi, 401, R"({"error":{"message":"bad key"}})",
+         "error unauthorized: bad key"},
+        {AiProviderId::OpenAi, 401, "nope",
+         "error unauthorized: Authentication rejected (HTTP 401)"},
+        {AiProviderId::OpenAi, 403, R"({"message":"  forbidden  "})",
+         "error unauthorized: forbidden"},
+        {AiProviderId::Groq, 429, "{}",
+         "error rate_limited: Provider rate limit reached (HTTP 429)"},
+        {AiProviderId::Groq, 429, R"({"error":{"message":"slow down"}})",
+         "error rate_limited: slow down"},
+        {AiProviderId::Groq, 500, html, "error provider_error: HTTP 500: " + html.substr(0, 180)},
+        {AiProviderId::Groq, 302, "", "error provider_error: HTTP 302: "},
+        {AiProviderId::Groq, 503, R"({"error":{"message":")" + std::string(300, 'm') + "\"}}",
+         "error provider_error: " + std::string(200, 'm')},
+        {AiProviderId::Groq, 200, R"({"error":{"code":429,"message":"busy"}})",
+         "error rate_limited: busy"},
+        {AiProviderId::Groq, 200, R"({"error":{"code":403}})",
+         "error unauthorized: Unknown provider error"},
+        {AiProviderId::Groq, 200, R"({"error":{"code":-1,"message":"m"}})",
+         "error provider_error: m"},
+        {AiProviderId::Groq, 200, R"({"error":"plain"})", "error provider_error: plain"},
+        {AiProviderId::Groq, 200, "not json at all",
+         "error provider_error: Invalid JSON (parse error at line 1, column 2: syntax error while "
+         "parsing value - invalid literal; last read: 'no'): not json at all"},
+        {AiProviderId::Gemini, 200,
+         R"({"modelVersion":" gemini-x ","candidates":[{"content":{"parts":[
+            {"thought":true,"text":"thinking"},{"text":"  "},{"text":" second "},{"text":"third"}]}}]})",
+         "text second model gemini-x"},
+        {AiProviderId::Gemini, 200, R"({"candidates":[{"finishReason":"MAX_TOKENS"}]})",
+         "error token_limit: Model used all 256 max tokens before producing visible text "
+         "(increase Max tokens in AI Settings)"},
+        {AiProviderId::Anthropic, 200,
+         R"({"model":"claude","content":[{"type":"tool_use","text":"no"},{"text":"yes"}]})",
+         "text yes model claude"},
+        {AiProviderId::Anthropic, 200, R"({"content":[],"stop_reason":"max_tokens"})",
+         "error token_limit: Model used all 256 max tokens before producing visible text "
+         "(increase Max tokens in AI Settings)"},
+        {AiProviderId::Ollama, 200, R"({"model":"llama3.2","message":{"content":" hi "}})",
+         "text hi model llama3.2"},
+        {AiProviderId::Ollama, 200, R"({"message":{"content":""},"done_reason":"length"})",
+         "error token_limit: Model used all 256 max tokens before producing visible text "
+         "(increase Max tokens in AI Settings)"},
+        {AiProviderId::OpenAi, 200,
+         R"({"model":" ","choices":[{"message":{"content":"  hello "}}]})", "text hello"},
+        {AiProviderId::OpenAi, 200,
+         R"({"choices":[{"message":{"content":[{"text":"a"},{"type":"x"},{"text":"b"}]}}]})",
+         "text a b"},
+        {AiProviderId::OpenAi, 200, R"({"choices":[{"message":{"content":" "},"text":"legacy"}]})",
+         "text legacy"},
+        {AiProviderId::OpenAi, 200,
+         R"({"choices":[{"message":{"content":""},"finish_reason":"length"}]})",
+         "error token_limit: Model used all 256 max tokens before producing visible text "
+         "(increase Max tokens in AI Settings)"},
+        {AiProviderId::OpenAi, 200,
+         R"({"choices":[{"message":{"content":""},"finish_reason":"stop"}]})",
+         "error provider_error: Provider returned an empty response"},
+        {AiProviderId::OpenAi, 200, "[]",
+         "error provider_error: Provider returned an empty response"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(answer(c.provider, c.status, c.body), c.expected) << c.body.substr(0, 80);
+    }
+}
+
+TEST(ProviderAnswer, ScrubsTheKey) {
+    EXPECT_EQ(scrubSecret("bad key sk-123 and sk-123", std::string("sk-123")),
+              "bad key \u2022\u2022\u2022\u2022 and \u2022\u2022\u2022\u2022");
+    EXPECT_EQ(scrubSecret("text", std::nullopt), "text");
+}
+
+} // namespace
+} // namespace tiko::ai
