@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <QString>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "host/platform/windows/known_folders.h"
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -44,8 +46,10 @@ AppPaths resolveAppPaths() {
     AppPaths p;
     const fs::path id = identity::kAppIdentifier;
 #ifdef _WIN32
-    p.appData = toPath(qEnvironmentVariable("APPDATA")) / id;
-    p.localData = toPath(qEnvironmentVariable("LOCALAPPDATA")) / id;
+    const auto roaming = platform::windows::roamingAppDataFolder();
+    const auto local = platform::windows::localAppDataFolder();
+    p.appData = (roaming ? roaming.value() : toPath(qEnvironmentVariable("APPDATA"))) / id;
+    p.localData = (local ? local.value() : toPath(qEnvironmentVariable("LOCALAPPDATA"))) / id;
     p.instanceDir = p.localData;
     p.configHome = p.appData;
 #else

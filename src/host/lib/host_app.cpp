@@ -13,6 +13,7 @@
 #include "host/windows/qt_window_registry.h"
 #include "host/windows/settings_window.h"
 #include "host/windows/window_routines.h"
+#include "launch_at_login_factory.h"
 #include "page_log_forwarder.h"
 #include "process_control.h"
 #include "setup_hook.h"
@@ -56,6 +57,9 @@ int runHost(QApplication& app) {
                          "[APP] Couldn't create app config dir: " + ec.message());
         }
     }
+
+    // Switched on and off by the settings page.
+    const auto launchAtLogin = makeLaunchAtLogin(paths);
 
     QtTaskRunner tasks;
     EventBus bus(tasks);
