@@ -1,0 +1,159 @@
+#include "base/atomic_file.h"
+#include "pack_writer.h"
+#include "wav_synth.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> filesBelow(const fs::path& root) {
+    std::set<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) {
+            out.insert(fs::relative(e.path(), root).generic_string());
+        }
+    }
+    return out;
+}
+
+std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        v = (v << 8) | static_cast<unsigned char>(s[at + std::size_t(i)]);
+    }
+    return v;
+}
+
+class Artgen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "artgen_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite() { delete app_; }
+    static QGuiApplication* app_;
+    // The other checks read the committed pack, which the first test proves identical to what
+    // the generator draws.
+    const fs::path dir_ = TIKO_CHARACTERS_DIR;
+};
+
+QGuiApplication* Artgen::app_ = nullptr;
+
+TEST_F(Artgen, RegeneratedPackMatchesTheCommittedFilesByteForByte) {
+    const fs::path out =
+        fs::temp_directory_path() /
+        ("tiko-artgen-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::remove_all(out);
+    const tiko::Status status = tiko::artgen::writeBuiltInPack(out);
+    ASSERT_TRUE(status.ok()) << status.error();
+    const fs::path committed = TIKO_CHARACTERS_DIR;
+    const auto generated = filesBelow(out);
+    EXPECT_EQ(filesBelow(committed), generated);
+    for (const std::string& rel : generated) {
+        const auto a = tiko::readWholeFile(committed / rel);
+        const auto b = tiko::readWholeFile(out / rel);
+        ASSERT_TRUE(a.ok()) << rel;
+        ASSERT_TRUE(b.ok()) << rel;
+        EXPECT_TRUE(a.value() == b.value()) << rel << " differs from the generator's output";
+    }
+    fs::remove_all(out);
+}
+
+TEST_F(Artgen, EveryFrameIs256SquareWithAlphaAndCountsMatchTheManifest) {
+    const auto text = tiko::readWholeFile(dir_ / "tobble" / "character.json");
+    ASSERT_TRUE(text.ok());
+    const auto manifest = nlohmann::json::parse(text.value());
+    ASSERT_EQ(manifest["animations"].size(), 36u);
+    std::set<std::string> frames;
+    for (const auto& [name, entry] : manifest["animations"].items()) {
+        for (const auto& f : entry["frames"]) {
+            frames.insert(f.get<std::string>());
+        }
+    }
+    EXPECT_EQ(frames.size(), 128u);
+    for (const std::string& f : frames) {
+        const QImage image(QString::fromStdString((dir_ / "tobble" / f).string()));
+        ASSERT_FALSE(image.isNull()) << f;
+        EXPECT_EQ(image.size(), QSize(256, 256)) << f;
+        EXPECT_TRUE(image.hasAlphaChannel()) << f;
+        // Corners stay transparent: the art is a cut-out, not a tile.
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << f;
+        EXPECT_EQ(qAlpha(image.pixel(255, 0)), 0) << f;
+    }
+    const QImage thumb(QString::fromStdString((dir_ / "tobble" / "thumbnail.png").string()));
+    EXPECT_EQ(thumb.size(), QSize(128, 128));
+    const QImage icon(QString::fromStdString((dir_ / "icons" / "tiko-mer-44.png").string()));
+    EXPECT_EQ(icon.size(), QSize(44, 44));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+}
+
+TEST_F(Artgen, FeetRestOnTheGroundLineInsideTheHitbox) {
+    // The idle frame's lowest opaque row sits on y ≈ 250, and the body's opaque columns at
+    // mid-height stay within the hitbox (x 0.218..0.742 of 256).
+    const QImage idle(QString::fromStdString((dir_ / "tobble" / "idle" / "001.png").string()));
+    int lowest = -1;
+    for (int y = 255; y >= 0 && lowest < 0; --y) {
+        for (int x = 0; x < 256; ++x) {
+            if (qAlpha(idle.pixel(x, y)) > 200) {
+                lowest = y;
+                break;
+            }
+        }
+    }
+    EXPECT_NEAR(lowest, 250, 3);
+    int left = 256;
+    int right = -1;
+    for (int x = 0; x < 256; ++x) {
+        if (qAlpha(idle.pixel(x, 150)) > 200) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_GE(left, int(0.218 * 256));
+    EXPECT_LE(right, int(0.742 * 256) + 1);
+}
+
+TEST_F(Artgen, SoundsAreMono16BitWavsOfTheRightLength) {
+    struct Case {
+        const char* file;
+        double seconds;
+    };
+    for (const Case& c : {Case{"reminder-chime.wav", 0.81}, Case{"alarm-alert.wav", 0.77}}) {
+        const auto wav = tiko::readWholeFile(dir_ / "sounds" / c.file);
+        ASSERT_TRUE(wav.ok()) << c.file;
+        const std::string& s = wav.value();
+        ASSERT_GE(s.size(), 44u);
+        EXPECT_EQ(s.substr(0, 4), "RIFF");
+        EXPECT_EQ(s.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(le(s, 20, 2), 1u);     // PCM
+        EXPECT_EQ(le(s, 22, 2), 1u);     // mono
+        EXPECT_EQ(le(s, 24, 4), 44100u); // sample rate
+        EXPECT_EQ(le(s, 34, 2), 16u);    // bits
+        EXPECT_EQ(le(s, 4, 4), s.size() - 8);
+        const double seconds = double(le(s, 40, 4)) / 2 / 44100;
+        EXPECT_NEAR(seconds, c.seconds, 0.01) << c.file;
+        // Audible, not clipped.
+        int peak = 0;
+        for (std::size_t i = 44; i + 1 < s.size(); i += 2) {
+            const auto v = static_cast<std::int16_t>(le(s, i, 2));
+            peak = std::max(peak, std::abs(int(v)));
+        }
+        EXPECT_GT(peak, 6000) << c.file;
+        EXPECT_LT(peak, 32767) << c.file;
+    }
+}
+
+} // namespace

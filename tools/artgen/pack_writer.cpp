@@ -1,0 +1,243 @@
+#include "pack_writer.h"
+
+#include "base/atomic_file.h"
+#include "tobble_animations.h"
+#include "tobble_painter.h"
+#include "wav_synth.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImageWriter>
+#include <QPainter>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace tiko::artgen {
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+std::string frameName(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03d.png", n);
+    return buf;
+}
+
+QImage blank(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    return image;
+}
+
+Status writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        return Status::failure("Could not create " + path.parent_path().string() + ": " +
+                               ec.message());
+    }
+    return writeFileAtomically(path, bytes);
+}
+
+} // namespace
+
+QImage renderFrame(const Pose& pose) {
+    QImage image = blank(256, 256);
+    QPainter p(&image);
+    paintTobble(p, pose);
+    p.end();
+    return image;
+}
+
+QImage renderThumbnail() {
+    QImage image = blank(128, 128);
+    QPainter p(&image);
+    // Frame the character a little closer than in the 256 frames.
+    p.translate(64, 65);
+    p.scale(0.66, 0.66);
+    p.translate(-123, -170);
+    paintTobble(p, portraitPose());
+    p.end();
+    return image;
+}
+
+QImage renderIcon() {
+    // Drawn at four times the size and reduced, so the thin lines stay smooth at 44 px.
+    QImage big = blank(176, 176);
+    QPainter p(&big);
+    // A bust: head and shoulders fill the small square.
+    p.translate(88, 90);
+    p.scale(1.12, 1.12);
+    p.translate(-126, -160);
+    paintTobble(p, portraitPose());
+    p.end();
+    QImage icon = big.scaled(44, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32);
+    icon.setDotsPerMeterX(2835);
+    icon.setDotsPerMeterY(2835);
+    return icon;
+}
+
+std::string tobbleManifestText() {
+    ordered_json m;
+    m["schemaVersion"] = 2;
+    m["id"] = "tobble";
+    m["name"] = "Tiko Tobble";
+    m["version"] = "1.0.0";
+    m["author"] = "Original artwork, bundled with the application";
+    m["license"] = "Original artwork, bundled with the application";
+    m["thumbnail"] = "thumbnail.png";
+    m["frameSize"] = {{"width", 256}, {"height", 256}};
+    m["defaultScale"] = 0.5;
+    m["facing"] = "right";
+    m["anchor"] = {{"x", 0.5}, {"y", 0.977}};
+    m["hitbox"] = {{"x", 0.218}, {"y", 0.05}, {"width", 0.524}, {"height", 0.942}};
+    m["movement"] = {{"walkSpeed", 70}, {"runSpeed", 150}};
+    ordered_json animations = ordered_json::object();
+    for (const AnimationSpec& a : tobbleAnimations()) {
+        ordered_json frames = ordered_json::array();
+        for (int i = 1; i <= a.frameCount; ++i) {
+            frames.push_back(a.folder + "/" + frameName(i));
+        }
+        animations[a.name] = {
+            {"format", "png-sequence"}, {"fps", a.fps}, {"loop", a.loop}, {"frames", frames}};
+    }
+    m["animations"] = animations;
+    return m.dump(2) + "\n";
+}
+
+std::string packIndexText() {
+    ordered_json index = ordered_json::array();
+    index.push_back(
+        {{"id", "tobble"}, {"name", "Tiko Tobble"}, {"thumbnail", "tobble/thumbnail.png"}});
+    return index.dump(2) + "\n";
+}
+
+std::string encodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(0); // 0 = strongest compression; any fixed value keeps files stable.
+    writer.write(image);
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+Status writeBuiltInPack(const std::filesystem::path& root) {
+    const std::filesystem::path pack = root / "tobble";
+    if (Status s = writeBytes(root / "index.json", packIndexText()); !s) {
+        return s;
+    }
+    if (Status s = writeBytes(pack / "character.json", tobbleManifestText()); !s) {
+        return s;
+    }
+    if (Status s = writeBytes(pack / "thumbnail.png", encodePng(renderThumbnail())); !s) {
+        return s;
+    }
+    for (const AnimationSpec& a : tobbleAnimations()) {
+        for (std::size_t i = 0; i < a.poses.size(); ++i) {
+            const auto path = pack / a.folder / frameName(int(i) + 1);
+            if (Status s = writeBytes(path, encodePng(renderFrame(a.poses[i]))); !s) {
+                return s;
+            }
+        }
+    }
+    if (Status s = writeBytes(root / "icons" / "tiko-mer-44.png", encodePng(renderIcon())); !s) {
+        return s;
+    }
+    if (Status s = writeBytes(root / "sounds" / "reminder-chime.wav", encodeWav(reminderChime()));
+        !s) {
+        return s;
+    }
+    return writeBytes(root / "sounds" / "alarm-alert.wav", encodeWav(alarmAlert()));
+}
+
+Status writeContactSheets(const std::filesystem::path& folder) {
+    const std::vector<AnimationSpec> all = tobbleAnimations();
+    constexpr int kCell = 128;
+    constexpr int kLabel = 150;
+    constexpr int kRow = kCell + 8;
+    constexpr int kPerSheet = 9;
+    int sheetNo = 0;
+    for (std::size_t first = 0; first < all.size(); first += kPerSheet) {
+        const std::size_t last = std::min(all.size(), first + kPerSheet);
+        QImage sheet(kLabel + 8 * (kCell + 4), int(last - first) * kRow, QImage::Format_ARGB32);
+        sheet.fill(QColor(0xf3, 0xf1, 0xee));
+        QPainter p(&sheet);
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont font("DejaVu Sans", 13);
+        font.setBold(true);
+        p.setFont(font);
+        for (std::size_t r = first; r < last; ++r) {
+            const AnimationSpec& a = all[r];
+            const int y = int(r - first) * kRow;
+            const bool dark = (r % 2) == 1;
+            p.fillRect(QRect(0, y, sheet.width(), kRow),
+                       dark ? QColor(0x2b, 0x2e, 0x38) : QColor(0xf3, 0xf1, 0xee));
+            p.setPen(dark ? Qt::white : Qt::black);
+            const QString label =
+                QString::fromStdString(a.name + "\n" + std::to_string(a.frameCount) + " fr, " +
+                                       std::to_string(a.fps) + " fps" + (a.loop ? ", loop" : ""));
+            p.drawText(QRect(8, y + 8, kLabel - 12, kCell), Qt::AlignLeft | Qt::AlignTop, label);
+            std::vector<Pose> poses = a.poses;
+            if (poses.empty()) {
+                for (const AnimationSpec& other : all) {
+                    if (other.name == a.folder) {
+                        poses = other.poses;
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < poses.size(); ++i) {
+                const QImage frame = renderFrame(poses[i]);
+                const QRect cell(kLabel + int(i) * (kCell + 4), y + 4, kCell, kCell);
+                p.drawImage(cell, frame);
+                // Review guides: the hitbox and the ground line.
+                p.setPen(QPen(QColor(255, 64, 128, 110), 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRectF(cell.x() + 0.218 * kCell, cell.y() + 0.05 * kCell, 0.524 * kCell,
+                                  0.942 * kCell));
+                p.setPen(QPen(QColor(60, 160, 255, 110), 1));
+                p.drawLine(QPointF(cell.x(), cell.y() + 250.0 / 2),
+                           QPointF(cell.right(), cell.y() + 250.0 / 2));
+            }
+        }
+        p.end();
+        ++sheetNo;
+        const auto path = folder / ("contact-sheet-" + std::to_string(sheetNo) + ".png");
+        if (Status s = writeBytes(path, encodePng(sheet)); !s) {
+            return s;
+        }
+    }
+    // A few frames at full size, to check the line work.
+    {
+        const std::vector<std::pair<std::size_t, std::size_t>> picks = {
+            {0, 0}, {1, 2}, {2, 2}, {6, 0}};
+        QImage zoom(int(picks.size()) * 260, 260, QImage::Format_ARGB32);
+        zoom.fill(QColor(0xf3, 0xf1, 0xee));
+        QPainter p(&zoom);
+        for (std::size_t i = 0; i < picks.size(); ++i) {
+            p.drawImage(QPoint(int(i) * 260 + 2, 2),
+                        renderFrame(all[picks[i].first].poses[picks[i].second]));
+        }
+        p.end();
+        if (Status s = writeBytes(folder / "contact-sheet-zoom.png", encodePng(zoom)); !s) {
+            return s;
+        }
+    }
+    // Thumbnail and icon on light and dark grounds.
+    QImage extras(2 * (128 + 44 + 24), 140, QImage::Format_ARGB32);
+    extras.fill(QColor(0xf3, 0xf1, 0xee));
+    QPainter p(&extras);
+    p.fillRect(QRect(extras.width() / 2, 0, extras.width() / 2, 140), QColor(0x2b, 0x2e, 0x38));
+    for (int side = 0; side < 2; ++side) {
+        const int x = side * extras.width() / 2;
+        p.drawImage(QPoint(x + 6, 6), renderThumbnail());
+        p.drawImage(QPoint(x + 146, 48), renderIcon());
+    }
+    p.end();
+    return writeBytes(folder / "contact-sheet-icons.png", encodePng(extras));
+}
+
+} // namespace tiko::artgen
