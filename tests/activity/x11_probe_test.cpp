@@ -1,0 +1,247 @@
+#include "host/activity/get_active_window.h"
+#include "host/platform/linux/x11/x11_foreground_probe.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace tiko::platform::x11 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts a program with DISPLAY set; `displayFd`, when given, becomes the child's fd 3.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int displayFd = -1) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (displayFd >= 0) {
+            ::dup2(displayFd, 3);
+        }
+        const int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        if (!display.empty())
+            ::setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+// An Xvfb server on a free display with openbox managing it; every process ended by its id.
+class X11Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+                      "", fds[1]);
+        ::close(fds[1]);
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number.push_back(c);
+        ::close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+        wm_ = spawn({"openbox"}, display_);
+        conn_ = xcb_connect(display_.c_str(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(conn_), 0);
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data->root;
+        // Clients mapped before the window manager runs are not focused by it.
+        ASSERT_TRUE(waitFor([&] { return hasProperty(root_, "_NET_SUPPORTING_WM_CHECK"); },
+                            std::chrono::seconds(10)))
+            << "openbox did not start";
+    }
+
+    bool hasProperty(xcb_window_t w, const char* name) {
+        auto* p = xcb_get_property_reply(
+            conn_, xcb_get_property(conn_, 0, w, atom(name), XCB_ATOM_ANY, 0, 1), nullptr);
+        const bool present = p && p->type != XCB_ATOM_NONE;
+        std::free(p);
+        return present;
+    }
+
+    void TearDown() override {
+        for (auto it = clients_.rbegin(); it != clients_.rend(); ++it)
+            stop(*it);
+        if (conn_)
+            xcb_disconnect(conn_);
+        stop(wm_);
+        stop(xvfb_);
+    }
+
+    pid_t startClient(const std::vector<std::string>& argv) {
+        clients_.push_back(spawn(argv, display_));
+        return clients_.back();
+    }
+
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            conn_, xcb_intern_atom(conn_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t a = reply->atom;
+        std::free(reply);
+        return a;
+    }
+
+    void setProperty(xcb_window_t w, const char* name, xcb_atom_t type, std::uint8_t format,
+                     const void* data, std::uint32_t count) {
+        xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, atom(name), type, format, count, data);
+        xcb_flush(conn_);
+    }
+
+    void setActive(xcb_window_t w) {
+        setProperty(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 32, &w, 1);
+        xcb_aux_sync();
+    }
+    void xcb_aux_sync() {
+        std::free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
+    }
+
+    // The top-level windows whose WM_NAME is `name`.
+    xcb_window_t findWindow(const std::string& name) {
+        xcb_window_t found = XCB_WINDOW_NONE;
+        auto* tree = xcb_query_tree_reply(conn_, xcb_query_tree(conn_, root_), nullptr);
+        if (!tree)
+            return found;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        std::vector<xcb_window_t> queue(children, children + xcb_query_tree_children_length(tree));
+        std::free(tree);
+        while (!queue.empty() && found == XCB_WINDOW_NONE) {
+            const xcb_window_t w = queue.back();
+            queue.pop_back();
+            auto* p = xcb_get_property_reply(
+                conn_, xcb_get_property(conn_, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256),
+                nullptr);
+            if (p &&
+                std::string(static_cast<const char*>(xcb_get_property_value(p)),
+                            static_cast<std::size_t>(xcb_get_property_value_length(p))) == name) {
+                found = w;
+            }
+            std::free(p);
+            auto* sub = xcb_query_tree_reply(conn_, xcb_query_tree(conn_, w), nullptr);
+            if (sub) {
+                const xcb_window_t* c = xcb_query_tree_children(sub);
+                queue.insert(queue.end(), c, c + xcb_query_tree_children_length(sub));
+                std::free(sub);
+            }
+        }
+        return found;
+    }
+
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t wm_ = -1;
+    std::vector<pid_t> clients_;
+    xcb_connection_t* conn_ = nullptr;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+};
+
+std::string lowerCanonical(const char* program) {
+    std::string p = fs::canonical(program).string();
+    for (char& c : p)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return p;
+}
+
+TEST_F(X11Session, ReportsTheFocusedXtermWithItsTitle) {
+    const pid_t xterm = startClient({"xterm", "-T", "  tiko   probe test  "});
+    X11ForegroundProbe probe(display_);
+    std::optional<activity::ForegroundWindow> window;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            window = probe.read();
+            return window && window->executableName == "xterm";
+        },
+        std::chrono::seconds(10)))
+        << "openbox never made the xterm active";
+    EXPECT_EQ(window->imagePath, lowerCanonical("/usr/bin/xterm"));
+    EXPECT_EQ(window->displayName, "xterm");
+    EXPECT_EQ(window->title, "tiko   probe test"); // WM_NAME only; trimmed, not collapsed
+    EXPECT_FALSE(window->ownProcess);
+
+    EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(),
+              R"({"status":"ok","appId":")" + lowerCanonical("/usr/bin/xterm") +
+                  R"(","appName":"xterm","processName":"xterm","title":"tiko probe test"})");
+    EXPECT_EQ(activity::get_active_window(probe, false, {"PROBE"}).dump(),
+              R"({"status":"blocked","reason":"user-excluded"})");
+    (void)xterm;
+}
+
+TEST_F(X11Session, WindowWithoutProcessIdIsUnavailable) {
+    startClient({"xeyes"});
+    xcb_window_t eyes = XCB_WINDOW_NONE;
+    ASSERT_TRUE(waitFor([&] { return (eyes = findWindow("xeyes")) != XCB_WINDOW_NONE; },
+                        std::chrono::seconds(10)));
+    setActive(eyes); // xeyes takes no focus and sets no _NET_WM_PID
+    X11ForegroundProbe probe(display_);
+    EXPECT_FALSE(probe.read());
+    EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(), R"({"status":"unavailable"})");
+    const xcb_window_t none = XCB_WINDOW_NONE;
+    setActive(none);
+    EXPECT_FALSE(probe.read());
+}
+
+TEST_F(X11Session, OwnWindowsAreAlwaysBlocked) {
+    const xcb_window_t w = xcb_generate_id(conn_);
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+    setProperty(w, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
+    const std::string title = "Caf\u00e9 \u2713 settings";
+    setProperty(w, "_NET_WM_NAME", atom("UTF8_STRING"), 8, title.data(),
+                static_cast<std::uint32_t>(title.size()));
+    setProperty(w, "WM_NAME", XCB_ATOM_STRING, 8, "fallback", 8);
+    xcb_map_window(conn_, w);
+    setActive(w);
+
+    X11ForegroundProbe probe(display_);
+    const auto window = probe.read();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->ownProcess);
+    EXPECT_EQ(window->title, title); // _NET_WM_NAME wins over WM_NAME
+    EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(),
+              R"({"status":"blocked","reason":"built-in"})");
+}
+
+TEST(X11Probe, NoServerMeansNoWindow) {
+    X11ForegroundProbe probe(std::string(":4091"));
+    EXPECT_FALSE(probe.read());
+    EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(), R"({"status":"unavailable"})");
+}
+
+} // namespace
+} // namespace tiko::platform::x11
