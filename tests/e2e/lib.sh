@@ -1,0 +1,170 @@
+# Shared steps of the end-to-end runs: a private X server with a window manager (and, when asked,
+# a tray host), isolated per-user folders, the real program, and checks made the way a user
+# would see the result. Every process started here is ended by its own id.
+set -uo pipefail
+
+TIKO_BIN=${TIKO_BIN:?TIKO_BIN must name the tiko-mer executable}
+E2E_NAME=$(basename "$0" .sh)
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tiko-e2e-$E2E_NAME.XXXXXX")
+E2E_PIDS=()
+
+e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*"; }
+
+fail() {
+    e2e_log "FAIL: $*"
+    e2e_dump
+    exit 1
+}
+
+e2e_dump() {
+    [ -n "${XVFB_PID:-}" ] && { kill -0 "$XVFB_PID" 2>/dev/null && e2e_log "Xvfb $DISPLAY is running" || e2e_log "Xvfb $DISPLAY has ended"; }
+    local log="$XDG_STATE_HOME/com.tiko.mer/logs/Tiko Mer.log"
+    [ -f "$log" ] && { e2e_log "log file:"; sed 's/^/    /' "$log"; }
+    for f in "$E2E_DIR"/*.out; do
+        [ -s "$f" ] && { e2e_log "$(basename "$f"):"; sed 's/^/    /' "$f"; }
+    done
+    true
+}
+
+e2e_cleanup() {
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_PIDS[i]}" 2>/dev/null
+    done
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        for _ in $(seq 50); do kill -0 "${E2E_PIDS[i]}" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "${E2E_PIDS[i]}" 2>/dev/null
+        wait "${E2E_PIDS[i]}" 2>/dev/null
+    done
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# Remembers a background process so that it is ended with the run.
+e2e_track() { E2E_PIDS+=("$1"); }
+
+# wait_until SECONDS COMMAND...: polls until the command succeeds.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Isolated per-user folders, as a fresh user account would have them.
+export HOME="$E2E_DIR/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_STATE_HOME="$HOME/.local/state" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+
+# start_x [with-tray]: Xvfb on a free display at 1920x1080, openbox, and optionally a tray host.
+start_x() {
+    # Servers that start at the same moment can both claim the same free display number, so
+    # runs side by side take turns choosing one.
+    exec 4>"${TMPDIR:-/tmp}/tiko-e2e-display.lock"
+    flock 4
+    exec 3>"$E2E_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$E2E_DIR/xvfb.out" 2>&1 4>&- &
+    XVFB_PID=$!
+    e2e_track $XVFB_PID
+    exec 3>&-
+    wait_until 10 test -s "$E2E_DIR/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$E2E_DIR/display")"
+    wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
+    flock -u 4
+    exec 4>&-
+    openbox >"$E2E_DIR/openbox.out" 2>&1 &
+    e2e_track $!
+    wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        fail "openbox did not start"
+    if [ "${1:-}" = with-tray ]; then
+        start_tray_host
+    fi
+}
+
+start_tray_host() {
+    trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel \
+        --height 32 --transparent false >"$E2E_DIR/trayer.out" 2>&1 &
+    e2e_track $!
+    wait_until 10 sh -c 'xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"' ||
+        fail "the tray host did not start"
+}
+
+# start_app NAME: starts the program in the background; its id goes into APP_PID.
+start_app() {
+    "$TIKO_BIN" >"$E2E_DIR/${1:-app}.out" 2>&1 &
+    APP_PID=$!
+    e2e_track "$APP_PID"
+}
+
+# Windows of our program, by title: `windows_titled "Tiko Mer Settings"`.
+windows_titled() { xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null; }
+
+# The overlay: the visible "Tiko Mer" window of 96x96 at the top level.
+overlay_window() {
+    local w
+    for w in $(windows_titled "Tiko Mer"); do
+        if xwininfo -id "$w" | grep -q 'Width: 96'; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# "X Y" of the centre of our icon inside the tray host, from the window tree. (awk reads to the
+# end: leaving early would break the pipe and, with pipefail, fail the pipeline.)
+tray_icon_centre() {
+    xwininfo -root -tree | awk '
+        /\("panel" "trayer"\)/ { inpanel = 1; next }
+        inpanel && !found && /\("tiko-mer" / {
+            for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) geo = $i
+            split(geo, s, /[x+]/); abs = $NF; split(abs, a, "+")
+            print a[2] + int(s[1] / 2), a[3] + int(s[2] / 2); found = 1
+        }
+        END { exit !found }'
+}
+
+# Whether one of our menus is on screen: a visible window of ours, larger than the overlay,
+# that is not the settings window.
+tray_menu_visible() {
+    local w geo
+    for w in $(xdotool search --onlyvisible --classname tiko-mer 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w")" = "Tiko Mer Settings" ] && continue
+        geo=$(xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+        set -- $geo
+        if [ "$1" -ge 120 ] && [ "$2" -ge 120 ]; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Opens the tray menu with a left click on our icon, as a user would.
+open_tray_menu() {
+    local pos
+    pos=$(tray_icon_centre) || fail "our icon is not docked in the tray"
+    # shellcheck disable=SC2086
+    xdotool mousemove $pos click 1
+    wait_until 5 tray_menu_visible || fail "the tray menu did not open on a left click"
+}
+
+# choose_tray_item KEYS...: opens the menu and picks an item with the keyboard
+# (Down x1 = "Show Tiko Mer" ... Down x5 = "Settings…", Up x2 = "Restart", Up x1 = "Quit").
+choose_tray_item() {
+    open_tray_menu
+    xdotool key "$@" Return
+    wait_until 5 tray_menu_hidden || fail "the tray menu did not close after choosing an item"
+    # A next click sooner than the double-click interval would be a double click, which does
+    # not open the menu.
+    sleep 0.6
+}
+
+tray_menu_hidden() { ! tray_menu_visible; }
+
+has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
