@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/result.h"
+#include "host/commands/command_args.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tiko::update {
+
+using Json = host::Json;
+
+// The project's web page on the build-time project host.
+std::string projectPageUrl();
+// The version endpoint: the project page with the query "version".
+std::string versionEndpointUrl();
+
+struct VersionCheckOptions {
+    std::string endpointUrl = versionEndpointUrl(); // tests point this at a loopback server
+    std::chrono::milliseconds timeout{5000};
+    std::vector<std::string> extraCaCertificatesPem; // tests only
+};
+
+// Body of "check_for_update": true when the endpoint names a version newer than the program's.
+// Waits on the network (up to the time-out): run it off the main thread.
+Result<Json> check_for_update(const VersionCheckOptions& options = {});
+
+// Starts a program without waiting for it; the error text when it cannot be started.
+using ProgramLauncher =
+    std::function<Status(const std::string& program, const std::vector<std::string>& arguments)>;
+Status launchDetached(const std::string& program, const std::vector<std::string>& arguments);
+
+// Body of "open_project_page": hands the page (at its update section when `update`) to the
+// desktop's URL handler ("xdg-open" on Linux, "rundll32 url.dll,FileProtocolHandler" on
+// Windows) and returns at once with null, or the launch error's text.
+Result<Json> open_project_page(bool update, const ProgramLauncher& launcher = launchDetached);
+
+} // namespace tiko::update

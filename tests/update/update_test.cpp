@@ -1,0 +1,122 @@
+#include "host/update/update_commands.h"
+#include "host/update/version.h"
+#include "loopback_server.h"
+
+#include <gtest/gtest.h>
+
+namespace tiko::update {
+namespace {
+
+using testing::CannedResponse;
+using testing::LoopbackServer;
+
+TEST(Version, NewerThanTheProgram) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1.3.7", false},   {"1.3.8", true},           {"1.4.0", true},
+        {"2.0.0", true},    {"1.3.6", false},          {"v1.4.0-beta.1", true},
+        {" 1.3.10 ", true}, {"vv1.3.8+build.5", true}, {"\u00a01.4.0\u3000", true},
+    };
+    for (const auto& [latest, newer] : cases) {
+        const auto r = is_newer_version("1.3.7", latest);
+        ASSERT_TRUE(r) << latest << ": " << r.error();
+        EXPECT_EQ(r.value(), newer) << latest;
+    }
+}
+
+TEST(Version, Errors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.4", "`1.4` is not a version"},
+        {"V1.4.0", "`V1.4.0` is not a version"},
+        {" 1.4.0.1 ", "`1.4.0.1` is not a version"},
+        {"1..4", "`1..4` is not a version"},
+        {"1.4.x", "`1.4.x` is not a version"},
+        {"1.4.18446744073709551616", "`1.4.18446744073709551616` is not a version"},
+        {"", "The version endpoint returned an empty version"},
+        {" \t ", "The version endpoint returned an empty version"},
+    };
+    for (const auto& [latest, error] : cases) {
+        const auto r = is_newer_version("1.3.7", latest);
+        ASSERT_FALSE(r) << latest;
+        EXPECT_EQ(r.error(), error);
+    }
+    EXPECT_EQ(parse_version("18446744073709551615.0.1").value().major, 18446744073709551615u);
+}
+
+TEST(VersionCheck, AgainstALoopbackEndpoint) {
+    LoopbackServer server;
+    VersionCheckOptions options;
+    options.endpointUrl = server.baseUrl() + "/tiko-mer?version";
+    const std::string url = options.endpointUrl;
+    const std::pair<CannedResponse, std::string> cases[] = {
+        {{200, R"({"version":"1.4.0","notes":"x"})"}, "true"},
+        {{200, R"({"version":"1.3.7"})"}, "false"},
+        {{200, R"({"version":"1.4"})"}, "error `1.4` is not a version"},
+        {{200, R"({"version":""})"}, "error The version endpoint returned an empty version"},
+        {{404, "nope", "text/plain"}, "error HTTP status client error (404) for url (" + url + ")"},
+        {{503, "", "text/plain"}, "error HTTP status server error (503) for url (" + url + ")"},
+        {{200, R"({"name":"x"})"}, "error error decoding response body: missing field `version`"},
+        {{200, R"({"version":1})"},
+         "error error decoding response body: invalid type: integer `1`, expected a string"},
+    };
+    for (const auto& [response, expected] : cases) {
+        server.respondWith(response);
+        const auto r = check_for_update(options);
+        EXPECT_EQ(r ? r.value().dump() : "error " + r.error(), expected);
+    }
+    server.respondWith({200, "plain text", "text/plain"});
+    const auto plain = check_for_update(options);
+    ASSERT_FALSE(plain);
+    EXPECT_EQ(plain.error().rfind("error decoding response body: ", 0), 0u) << plain.error();
+
+    const auto seen = server.requests();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].target, "/tiko-mer?version");
+}
+
+TEST(VersionCheck, TimeOutAndNoConnection) {
+    LoopbackServer server;
+    CannedResponse silent;
+    silent.neverAnswer = true;
+    server.respondWith(silent);
+    VersionCheckOptions options;
+    options.endpointUrl = server.baseUrl() + "/tiko-mer?version";
+    options.timeout = std::chrono::milliseconds(300);
+    EXPECT_EQ(check_for_update(options).error(),
+              "error sending request for url (" + options.endpointUrl + "): operation timed out");
+
+    options.endpointUrl =
+        "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/tiko-mer?version";
+    const auto refused = check_for_update(options);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(
+        refused.error().rfind("error sending request for url (" + options.endpointUrl + "): ", 0),
+        0u)
+        << refused.error();
+}
+
+TEST(ProjectPage, AddressesAndLaunch) {
+    EXPECT_EQ(versionEndpointUrl(), "https://tiko.example.com/tiko-mer?version");
+    std::vector<std::pair<std::string, std::vector<std::string>>> launched;
+    const auto recorder = [&](const std::string& program, const std::vector<std::string>& args) {
+        launched.emplace_back(program, args);
+        return Status{};
+    };
+    EXPECT_EQ(open_project_page(true, recorder).value().dump(), "null");
+    EXPECT_EQ(open_project_page(false, recorder).value().dump(), "null");
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0].first, "xdg-open");
+    EXPECT_EQ(launched[0].second,
+              std::vector<std::string>{"https://tiko.example.com/tiko-mer#updater"});
+    EXPECT_EQ(launched[1].second, std::vector<std::string>{"https://tiko.example.com/tiko-mer"});
+
+    const auto failing = [](const std::string&, const std::vector<std::string>&) {
+        return Status::failure("No such file or directory");
+    };
+    EXPECT_EQ(open_project_page(true, failing).error(), "No such file or directory");
+    EXPECT_FALSE(launchDetached("/nonexistent/xdg-open", {"x"}));
+    EXPECT_TRUE(launchDetached("true", {}));
+}
+
+} // namespace
+} // namespace tiko::update
