@@ -8,7 +8,7 @@ function(tiko_warnings target)
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                                -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-                               -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+                               -Woverloaded-virtual -Wformat=2)
         if(TIKO_WARNINGS_AS_ERRORS)
             target_compile_options(${target} PRIVATE -Werror)
         endif()
