@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/shared/characters/avatar_host.h"
+#include "ui/shared/characters/character_loader.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tiko::ui {
+
+inline constexpr const char* kDefaultAvatarId = "tobble";
+
+struct AvatarListEntry {
+    std::string id;
+    std::string name;
+    std::string origin; // "bundled" or "user"
+    std::optional<std::string> thumbnailUrl;
+    std::vector<std::string>
+        slotNames; // the avatar's animation names ("slots"; Qt reserves that word)
+};
+
+// Resolves and lists avatars for one page: the built-in packs and the user's own.
+class AvatarRegistry {
+public:
+    AvatarRegistry(AvatarHost& host, CharacterLoader& loader, PageLogSink& sink,
+                   PackFileReader reader = readResourceText);
+
+    static bool isUserAvatar(std::string_view id);
+    static std::string userAvatarId(std::string_view directoryName);
+    static std::string directoryName(std::string_view id);
+
+    // A built-in id gives its source without any check; a user id gives nothing when the
+    // avatar is no longer on disk.
+    std::optional<CharacterSource> resolve(const std::string& id);
+
+    // Built-in entries first, then user entries; cached until a save or delete, or refresh.
+    const std::vector<AvatarListEntry>& list(bool refresh = false);
+
+    std::vector<PosePackEntry> listInstalledPosePacks();
+    Status deleteUserAvatar(const std::string& id);
+    Status deletePosePack(const std::string& avatarId, const std::string& packId);
+
+private:
+    CharacterSource userSource(const UserAvatarEntry& record) const;
+    std::vector<AvatarListEntry> listBuiltIn(const std::vector<PosePackEntry>& packs);
+    std::vector<AvatarListEntry> listUser();
+
+    AvatarHost& host_;
+    CharacterLoader& loader_;
+    PageLogger log_;
+    PackFileReader reader_;
+    std::optional<std::vector<AvatarListEntry>> cache_;
+};
+
+} // namespace tiko::ui

@@ -1,0 +1,44 @@
+#include "ui/shared/characters/image_decoder.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace tiko::ui {
+
+Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const ImageLimits& limits) {
+    QImageReader reader(&device);
+    reader.setAllocationLimit(limits.allocationLimitMb);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty()) {
+        return Result<QImage>::failure("Image size could not be read: " +
+                                       reader.errorString().toStdString());
+    }
+    if (declared.width() > limits.maxSide || declared.height() > limits.maxSide) {
+        return Result<QImage>::failure("Image is too large: " + std::to_string(declared.width()) +
+                                       "x" + std::to_string(declared.height()));
+    }
+    if (targetSize.isValid() && !targetSize.isEmpty() && targetSize != declared) {
+        reader.setScaledSize(targetSize);
+    }
+    QImage image;
+    if (!reader.read(&image)) {
+        return Result<QImage>::failure("Image could not be decoded: " +
+                                       reader.errorString().toStdString());
+    }
+    if (targetSize.isValid() && !targetSize.isEmpty() && image.size() != targetSize) {
+        image = image.scaled(targetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+Result<QImage> decodeLimitedImageFile(const std::string& path, QSize targetSize,
+                                      const ImageLimits& limits) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Result<QImage>::failure("Could not open " + path + ": " +
+                                       file.errorString().toStdString());
+    }
+    return decodeLimitedImage(file, targetSize, limits);
+}
+
+} // namespace tiko::ui

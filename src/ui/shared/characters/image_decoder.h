@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/result.h"
+
+#include <QImage>
+#include <QSize>
+#include <string>
+
+class QIODevice;
+
+namespace tiko::ui {
+
+// Limits on pictures that come from users. The declared size is checked before any pixel is
+// decoded, and the decoder itself is held to an allocation limit.
+struct ImageLimits {
+    int maxSide = 4096;
+    int allocationLimitMb = 96;
+};
+
+// Decodes an image read from `device`; when targetSize is valid the image is decoded straight
+// to that size (smooth scaling), otherwise at its own size. Output is premultiplied ARGB32.
+Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize,
+                                  const ImageLimits& limits = {});
+
+// The same for a file.
+Result<QImage> decodeLimitedImageFile(const std::string& path, QSize targetSize,
+                                      const ImageLimits& limits = {});
+
+} // namespace tiko::ui

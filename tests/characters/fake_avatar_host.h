@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/shared/characters/avatar_host.h"
+
+// An avatar host whose lists the test sets, and which can be made to fail.
+struct FakeAvatarHost : tiko::ui::AvatarHost {
+    std::vector<tiko::ui::UserAvatarEntry> avatars;
+    std::vector<tiko::ui::PosePackEntry> packs;
+    bool failAvatars = false;
+    bool failPacks = false;
+    std::vector<std::string> deleted;
+
+    tiko::Result<std::vector<tiko::ui::UserAvatarEntry>> listUserAvatars() override {
+        if (failAvatars) {
+            return tiko::Result<std::vector<tiko::ui::UserAvatarEntry>>::failure("disk gone");
+        }
+        return avatars;
+    }
+    tiko::Result<std::vector<tiko::ui::PosePackEntry>> listAvatarPoses() override {
+        if (failPacks) {
+            return tiko::Result<std::vector<tiko::ui::PosePackEntry>>::failure("disk gone");
+        }
+        return packs;
+    }
+    tiko::Status saveUserAvatar(const std::string&, const std::string&,
+                                const std::vector<tiko::ui::AvatarImage>&) override {
+        return {};
+    }
+    tiko::Status deleteUserAvatar(const std::string& id) override {
+        deleted.push_back(id);
+        return {};
+    }
+    tiko::Status saveAvatarPoses(const std::string&, const std::string&, const std::string&,
+                                 const std::vector<tiko::ui::AvatarImage>&) override {
+        return {};
+    }
+    tiko::Status deleteAvatarPoses(const std::string&, const std::string&) override { return {}; }
+};

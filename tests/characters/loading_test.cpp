@@ -1,0 +1,242 @@
+#include "fake_avatar_host.h"
+#include "log_capture.h"
+#include "ui/shared/characters/avatar_registry.h"
+#include "ui/shared/characters/character_loader.h"
+#include "ui/shared/characters/frame_reader.h"
+#include "ui/shared/characters/pose_catalogue.h"
+
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace tiko::ui;
+
+namespace {
+
+LoadedCharacter loadOrFail(CharacterLoader& loader, const CharacterSource& source) {
+    CharacterLoadResult r = loader.load(source);
+    if (auto* e = std::get_if<CharacterLoadError>(&r)) {
+        ADD_FAILURE() << e->message;
+        return {};
+    }
+    return std::get<LoadedCharacter>(r);
+}
+
+TEST(BuiltInPack, LoadsFromTheEmbeddedResourcesWithAllFrames) {
+    FakeAvatarHost host;
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    const LoadedCharacter tobble = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
+    const CharacterManifest& m = tobble.manifest;
+    EXPECT_EQ(tobble.origin, "bundled");
+    EXPECT_EQ(m.name, "Tiko Tobble");
+    EXPECT_EQ(m.version, "1.0.0");
+    EXPECT_EQ(m.frameSize.width, 256);
+    EXPECT_EQ(m.defaultScale, 0.5);
+    EXPECT_DOUBLE_EQ(m.hitbox.x, 0.218);
+    EXPECT_DOUBLE_EQ(m.hitbox.height, 0.942);
+    EXPECT_EQ(m.movement.walkSpeed, 70);
+    EXPECT_EQ(m.animations.size(), 36u);
+    EXPECT_EQ(m.animations.find("wake")->frames, std::vector<std::string>{"sleep/001.png"});
+    EXPECT_FALSE(m.animations.find("wake")->loop);
+    for (const PoseDefinition& p : poseCatalogue()) {
+        ASSERT_TRUE(m.animations.has(p.id)) << p.id;
+        EXPECT_EQ(m.animations.find(p.id)->frames.size(), 4u) << p.id;
+    }
+    std::set<std::string> urls;
+    for (const NamedAnimation& a : m.animations.items()) {
+        for (const std::string& f : a.entry.frames) {
+            urls.insert(tobble.resolve(f));
+        }
+    }
+    EXPECT_EQ(urls.size(), 128u);
+    EXPECT_EQ(tobble.resolve("/idle/001.png"), "qrc:/characters/tobble/idle/001.png");
+    PackFrameReader reader{AssetScope{}};
+    for (const std::string& url : urls) {
+        const auto image = reader.read(url, QSize(128, 128));
+        ASSERT_TRUE(image.ok()) << url << ": " << image.error();
+        EXPECT_EQ(image.value().size(), QSize(128, 128));
+    }
+    EXPECT_TRUE(reader.read("qrc:/characters/tobble/thumbnail.png", {}).ok());
+}
+
+TEST(BuiltInPack, IconAndSoundsAreEmbedded) {
+    const QImage icon(":/icons/tiko-mer-44.png");
+    EXPECT_EQ(icon.size(), QSize(44, 44));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    for (const char* path : {":/sounds/reminder-chime.wav", ":/sounds/alarm-alert.wav"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+        EXPECT_EQ(f.read(4), QByteArray("RIFF")) << path;
+    }
+}
+
+TEST(Loading, ErrorsCarryTheCharacterId) {
+    FakeAvatarHost host;
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    const auto missing = loader.load(CharacterLoader::builtInSource("nobody"));
+    const auto* e = std::get_if<CharacterLoadError>(&missing);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->characterId, "nobody");
+    EXPECT_EQ(e->message.rfind("Could not read character manifest: ", 0), 0u) << e->message;
+
+    CharacterSource user{"user:bad", "user", [](std::string_view) { return std::string(); },
+                         std::string("{not json"), "bad"};
+    const auto bad = loader.load(user);
+    ASSERT_TRUE(std::holds_alternative<CharacterLoadError>(bad));
+    EXPECT_EQ(std::get<CharacterLoadError>(bad).message.rfind("Manifest is not valid JSON: ", 0),
+              0u);
+    EXPECT_STREQ(CharacterLoadError::name, "CharacterLoadError");
+}
+
+PosePackEntry pack(const std::string& key, const std::string& id, const std::string& dir,
+                   const ManifestJson& manifest) {
+    return PosePackEntry{key, id, dir, manifest, "7"};
+}
+
+ManifestJson patchWith(const std::string& pose, std::vector<std::string> frames) {
+    return {
+        {"animations",
+         {{pose, {{"format", "png-sequence"}, {"fps", 4}, {"loop", true}, {"frames", frames}}}}},
+        {"frameSize", {{"width", 10}, {"height", 10}}}};
+}
+
+TEST(PosePackMerge, NeverReplacesOwnAnimationsAndLaterPacksWin) {
+    FakeAvatarHost host;
+    host.packs = {
+        pack("tobble", "one", "/data/avatar-poses/tobble/one", patchWith("idle", {"idle-01.png"})),
+        pack("tobble", "one", "/data/avatar-poses/tobble/one",
+             patchWith("party", {"party-01.png", "party-02.png"})),
+        pack("tobble", "two", "/data/avatar-poses/tobble/two",
+             ManifestJson(patchWith("party", {"p-01.png"}).dump())), // as text
+        pack("other", "x", "/data/avatar-poses/other/x", patchWith("extra", {"e.png"})),
+        pack("tobble", "broken", "/data/b", ManifestJson("{oops")),
+    };
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    const LoadedCharacter c = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
+    EXPECT_EQ(c.manifest.animations.size(), 37u);
+    EXPECT_FALSE(c.manifest.animations.has("extra"));
+    EXPECT_EQ(c.resolve(c.manifest.animations.find("idle")->frames[0]),
+              "qrc:/characters/tobble/idle/001.png");
+    const AnimationEntry* party = c.manifest.animations.find("party");
+    ASSERT_NE(party, nullptr);
+    ASSERT_EQ(party->frames.size(), 1u);
+    EXPECT_EQ(c.resolve(party->frames[0]), "file:/data/avatar-poses/tobble/two/p-01.png?v=7");
+}
+
+TEST(PosePackMerge, PatchEntriesAreValidatedAndCannotTakeOverBuiltInFrames) {
+    FakeAvatarHost host;
+    ManifestJson patch = patchWith("sneaky", {"../../escape.png"});
+    patch["animations"]["hijack"] = {
+        {"format", "png-sequence"}, {"fps", 500}, {"frames", {"idle/001.png"}}};
+    patch["animations"]["weird"] = {{"format", "gif"}, {"frames", {"w.gif"}}};
+    host.packs = {pack("tobble", "p", "/data/avatar-poses/tobble/p", patch)};
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    const LoadedCharacter c = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
+    EXPECT_FALSE(c.manifest.animations.has("sneaky"));
+    EXPECT_FALSE(c.manifest.animations.has("weird"));
+    EXPECT_TRUE(log.has("names a frame outside the pack"));
+    const AnimationEntry* hijack = c.manifest.animations.find("hijack");
+    ASSERT_NE(hijack, nullptr);
+    EXPECT_EQ(hijack->fps, 60);
+    // The patch frame comes from the pack's own folder ...
+    EXPECT_EQ(c.resolve(hijack->frames[0]), "file:/data/avatar-poses/tobble/p/001.png?v=7");
+    // ... and the built-in frame of the same name is still the built-in one.
+    EXPECT_EQ(c.resolve("idle/001.png"), "qrc:/characters/tobble/idle/001.png");
+    EXPECT_EQ(c.resolve("001.png"), "qrc:/characters/tobble/001.png");
+}
+
+TEST(PosePackMerge, FailingPoseListMeansNoPacks) {
+    FakeAvatarHost host;
+    host.failPacks = true;
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    EXPECT_EQ(
+        loadOrFail(loader, CharacterLoader::builtInSource("tobble")).manifest.animations.size(),
+        36u);
+}
+
+TEST(Registry, IdsAndResolving) {
+    EXPECT_TRUE(AvatarRegistry::isUserAvatar("user:cat"));
+    EXPECT_FALSE(AvatarRegistry::isUserAvatar("tobble"));
+    EXPECT_EQ(AvatarRegistry::userAvatarId("cat"), "user:cat");
+    EXPECT_EQ(AvatarRegistry::directoryName("user:cat"), "cat");
+    EXPECT_EQ(AvatarRegistry::directoryName("cat"), "cat");
+
+    FakeAvatarHost host;
+    host.avatars = {{"cat", "/data/avatars/cat", "{}", "42"}};
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    AvatarRegistry registry(host, loader, log);
+    const auto builtIn = registry.resolve("tobble");
+    ASSERT_TRUE(builtIn.has_value());
+    EXPECT_EQ(builtIn->origin, "bundled");
+    const auto cat = registry.resolve("user:cat");
+    ASSERT_TRUE(cat.has_value());
+    EXPECT_EQ(cat->expectedId, "cat");
+    EXPECT_EQ(cat->resolver("idle.png"), "file:/data/avatars/cat/idle.png?v=42");
+    EXPECT_FALSE(registry.resolve("user:gone").has_value());
+    EXPECT_TRUE(log.has("[CHARACTER] Imported avatar \"gone\" is no longer on disk"));
+}
+
+TEST(Registry, ListsBuiltInThenLoadableUserAvatars) {
+    FakeAvatarHost host;
+    const std::string good = R"({"schemaVersion":2,"id":"cat","name":"Cat","version":"1",
+        "frameSize":{"width":96,"height":96},"movement":{},"thumbnail":"idle.png",
+        "stills":{"idle":"idle.png"}})";
+    host.avatars = {{"cat", "/data/avatars/cat", good, "1"},
+                    {"junk", "/data/avatars/junk", "[]", "1"}};
+    host.packs = {pack("tobble", "p", "/d", patchWith("party", {"a.png"}))};
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    AvatarRegistry registry(host, loader, log);
+    const auto& list = registry.list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, "tobble");
+    EXPECT_EQ(list[0].name, "Tiko Tobble");
+    EXPECT_EQ(list[0].thumbnailUrl, "qrc:/characters/tobble/thumbnail.png");
+    EXPECT_EQ(list[0].slotNames.size(), 37u);
+    EXPECT_EQ(list[0].slotNames.back(), "party");
+    EXPECT_EQ(list[1].id, "user:cat");
+    EXPECT_EQ(list[1].origin, "user");
+    EXPECT_EQ(list[1].thumbnailUrl, "file:/data/avatars/cat/idle.png?v=1");
+    EXPECT_EQ(list[1].slotNames.size(), 12u);
+    EXPECT_TRUE(log.has("Imported avatar \"junk\" could not be loaded; hiding it"));
+
+    // Cached until refreshed or changed.
+    host.avatars.clear();
+    EXPECT_EQ(registry.list().size(), 2u);
+    EXPECT_EQ(registry.list(true).size(), 1u);
+    host.failAvatars = true;
+    ASSERT_TRUE(registry.deleteUserAvatar("user:cat").ok());
+    EXPECT_EQ(host.deleted, std::vector<std::string>{"cat"});
+    EXPECT_EQ(registry.list().size(), 1u);
+    EXPECT_TRUE(log.has("Could not list imported avatars"));
+}
+
+TEST(Registry, UnreadableIndexFallsBackToTobble) {
+    FakeAvatarHost host;
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    AvatarRegistry registry(host, loader, log, [](const std::string& path) {
+        if (path == ":/characters/index.json") {
+            return tiko::Result<std::string>::failure("gone");
+        }
+        return readResourceText(path);
+    });
+    const auto& list = registry.list();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].id, "tobble");
+    EXPECT_EQ(list[0].slotNames.size(), 36u);
+    EXPECT_TRUE(log.has("[CHARACTER] Could not read the bundled avatar index"));
+
+    host.failPacks = true;
+    EXPECT_TRUE(registry.listInstalledPosePacks().empty());
+    EXPECT_TRUE(log.has("Could not list installed pose packs"));
+}
+
+} // namespace
