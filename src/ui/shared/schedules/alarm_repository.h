@@ -1,0 +1,28 @@
+#pragma once
+
+#include "alarm.h"
+#include "base/result.h"
+#include "ui/shared/database/database.h"
+
+#include <memory>
+#include <vector>
+
+namespace tiko::schedules {
+
+// The "alarms" table over the page's shared database handle.
+class AlarmRepository {
+public:
+    explicit AlarmRepository(std::shared_ptr<db::Database> db);
+
+    // Every row, repaired, ordered by sort order, time of day, id.
+    Result<std::vector<Alarm>> loadAll();
+    // Each alarm with its list position as sort order, one after another.
+    Status saveAll(const std::vector<Alarm>& alarms);
+    Status save(const Alarm& alarm, std::int64_t sortOrder = 0);
+    Status remove(const std::string& id);
+
+private:
+    std::shared_ptr<db::Database> db_;
+};
+
+} // namespace tiko::schedules
