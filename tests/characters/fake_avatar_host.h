@@ -9,6 +9,8 @@ struct FakeAvatarHost : tiko::ui::AvatarHost {
     bool failAvatars = false;
     bool failPacks = false;
     std::vector<std::string> deleted;
+    std::vector<std::string> savedManifests;
+    std::string failSave;
 
     tiko::Result<std::vector<tiko::ui::UserAvatarEntry>> listUserAvatars() override {
         if (failAvatars) {
@@ -22,16 +24,22 @@ struct FakeAvatarHost : tiko::ui::AvatarHost {
         }
         return packs;
     }
-    tiko::Status saveUserAvatar(const std::string&, const std::string&,
+    tiko::Status saveUserAvatar(const std::string& id, const std::string& manifest,
                                 const std::vector<tiko::ui::AvatarImage>&) override {
+        if (!failSave.empty()) {
+            return tiko::Status::failure(failSave);
+        }
+        savedManifests.push_back(id + "|" + manifest);
         return {};
     }
     tiko::Status deleteUserAvatar(const std::string& id) override {
         deleted.push_back(id);
         return {};
     }
-    tiko::Status saveAvatarPoses(const std::string&, const std::string&, const std::string&,
+    tiko::Status saveAvatarPoses(const std::string& avatarId, const std::string& packId,
+                                 const std::string& patch,
                                  const std::vector<tiko::ui::AvatarImage>&) override {
+        savedManifests.push_back(avatarId + "/" + packId + "|" + patch);
         return {};
     }
     tiko::Status deleteAvatarPoses(const std::string&, const std::string&) override { return {}; }

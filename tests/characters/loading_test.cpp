@@ -3,6 +3,7 @@
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/characters/character_loader.h"
 #include "ui/shared/characters/frame_reader.h"
+#include "ui/shared/characters/manifest_builders.h"
 #include "ui/shared/characters/pose_catalogue.h"
 
 #include <QFile>
@@ -237,6 +238,38 @@ TEST(Registry, UnreadableIndexFallsBackToTobble) {
     host.failPacks = true;
     EXPECT_TRUE(registry.listInstalledPosePacks().empty());
     EXPECT_TRUE(log.has("Could not list installed pose packs"));
+}
+
+TEST(Registry, SavesSendTwoSpaceJsonAndDropTheCachedList) {
+    FakeAvatarHost host;
+    LogCapture log;
+    CharacterLoader loader(host, log);
+    AvatarRegistry registry(host, loader, log);
+    EXPECT_EQ(registry.list().size(), 1u);
+    host.avatars = {{"cat", "/data/avatars/cat",
+                     buildStillAvatarManifest("cat", "Cat", {{"idle", "png"}}).value().dump(),
+                     "1"}};
+
+    const auto id = registry.saveStillAvatar("cat", "Cat", {{"idle", "png", "..."}});
+    ASSERT_TRUE(id.ok()) << id.error();
+    EXPECT_EQ(id.value(), "user:cat");
+    ASSERT_EQ(host.savedManifests.size(), 1u);
+    EXPECT_EQ(host.savedManifests[0].rfind("cat|{\n  \"schemaVersion\": 2,\n", 0), 0u);
+    EXPECT_EQ(registry.list().size(), 2u); // the cache was dropped
+
+    EXPECT_EQ(registry.saveStillAvatar("dog", "Dog", {{"happy", "png", "..."}}).error(),
+              "An avatar needs at least a \"Normal\" image.");
+    host.failSave = "Could not write the avatar: disk full";
+    EXPECT_EQ(registry.saveStillAvatar("dog", "Dog", {{"idle", "png", "..."}}).error(),
+              "Could not write the avatar: disk full");
+
+    ASSERT_TRUE(registry
+                    .savePosePack("user:cat", "action",
+                                  [](const std::string&, int) { return true; }, 64, 64, {})
+                    .ok());
+    EXPECT_NE(host.savedManifests.back().find("\"poses/action/peek-01.png\""), std::string::npos);
+    EXPECT_EQ(registry.savePosePack("tobble", "bogus", nullptr, 1, 1, {}).error(),
+              "Unknown pose pack id: bogus");
 }
 
 } // namespace

@@ -177,6 +177,59 @@ std::vector<PosePackEntry> AvatarRegistry::listInstalledPosePacks() {
     return packs.value();
 }
 
+Result<std::string> AvatarRegistry::saveStillAvatar(const std::string& directoryName,
+                                                    const std::string& displayName,
+                                                    const std::vector<AvatarImage>& images) {
+    std::vector<std::pair<std::string, std::string>> slots;
+    for (const AvatarImage& i : images) {
+        slots.emplace_back(i.slot, i.extension);
+    }
+    const auto manifest = buildStillAvatarManifest(directoryName, displayName, slots);
+    if (!manifest.ok()) {
+        return Result<std::string>::failure(manifest.error());
+    }
+    const Status saved = host_.saveUserAvatar(directoryName, manifest.value().dump(2), images);
+    cache_.reset();
+    if (!saved.ok()) {
+        return Result<std::string>::failure(saved.error());
+    }
+    log_.info("Imported avatar \"" + displayName + "\"");
+    return userAvatarId(directoryName);
+}
+
+Result<std::string> AvatarRegistry::saveSheetAvatar(const SheetAvatarInput& input,
+                                                    const std::vector<AvatarImage>& images) {
+    const auto manifest = buildSheetAvatarManifest(input);
+    if (!manifest.ok()) {
+        return Result<std::string>::failure(manifest.error());
+    }
+    const Status saved =
+        host_.saveUserAvatar(input.directoryName, manifest.value().dump(2), images);
+    cache_.reset();
+    if (!saved.ok()) {
+        return Result<std::string>::failure(saved.error());
+    }
+    log_.info("Imported animated avatar \"" + input.displayName + "\"");
+    return userAvatarId(input.directoryName);
+}
+
+Status AvatarRegistry::savePosePack(const std::string& avatarId, const std::string& packId,
+                                    const std::function<bool(const std::string&, int)>& hasCell,
+                                    int cellWidth, int cellHeight,
+                                    const std::vector<AvatarImage>& images) {
+    const auto patch =
+        buildPosePackPatch(packId, hasCell, cellWidth, cellHeight, isUserAvatar(avatarId), log_);
+    if (!patch.ok()) {
+        return Status::failure(patch.error());
+    }
+    const Status saved = host_.saveAvatarPoses(avatarId, packId, patch.value().dump(2), images);
+    cache_.reset();
+    if (saved.ok()) {
+        log_.info("Saved pose pack \"" + packId + "\" for avatar \"" + avatarId + "\"");
+    }
+    return saved;
+}
+
 Status AvatarRegistry::deleteUserAvatar(const std::string& id) {
     Status s = host_.deleteUserAvatar(directoryName(id));
     cache_.reset();

@@ -2,6 +2,7 @@
 
 #include "ui/shared/characters/avatar_host.h"
 #include "ui/shared/characters/character_loader.h"
+#include "ui/shared/characters/manifest_builders.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +38,15 @@ public:
     // Built-in entries first, then user entries; cached until a save or delete, or refresh.
     const std::vector<AvatarListEntry>& list(bool refresh = false);
 
+    // Settings window only. A save gives the new avatar id ("user:{directory name}").
+    Result<std::string> saveStillAvatar(const std::string& directoryName,
+                                        const std::string& displayName,
+                                        const std::vector<AvatarImage>& images);
+    Result<std::string> saveSheetAvatar(const SheetAvatarInput& input,
+                                        const std::vector<AvatarImage>& images);
+    Status savePosePack(const std::string& avatarId, const std::string& packId,
+                        const std::function<bool(const std::string&, int)>& hasCell, int cellWidth,
+                        int cellHeight, const std::vector<AvatarImage>& images);
     std::vector<PosePackEntry> listInstalledPosePacks();
     Status deleteUserAvatar(const std::string& id);
     Status deletePosePack(const std::string& avatarId, const std::string& packId);
