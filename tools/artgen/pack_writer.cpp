@@ -212,14 +212,19 @@ Status writeContactSheets(const std::filesystem::path& folder) {
     }
     // A few frames at full size, to check the line work.
     {
-        const std::vector<std::pair<std::size_t, std::size_t>> picks = {
-            {0, 0}, {1, 2}, {2, 2}, {6, 0}};
-        QImage zoom(int(picks.size()) * 260, 260, QImage::Format_ARGB32);
+        const std::vector<std::pair<std::string, std::size_t>> picks = {
+            {"idle", 0},    {"walk", 2},  {"sit", 3},    {"meditate", 1},
+            {"reading", 0}, {"bored", 2}, {"coffee", 2}, {"sleep", 0}};
+        QImage zoom(4 * 260, 2 * 260, QImage::Format_ARGB32);
         zoom.fill(QColor(0xf3, 0xf1, 0xee));
         QPainter p(&zoom);
         for (std::size_t i = 0; i < picks.size(); ++i) {
-            p.drawImage(QPoint(int(i) * 260 + 2, 2),
-                        renderFrame(all[picks[i].first].poses[picks[i].second]));
+            for (const AnimationSpec& a : all) {
+                if (a.name == picks[i].first) {
+                    p.drawImage(QPoint(int(i % 4) * 260 + 2, int(i / 4) * 260 + 2),
+                                renderFrame(a.poses[picks[i].second]));
+                }
+            }
         }
         p.end();
         if (Status s = writeBytes(folder / "contact-sheet-zoom.png", encodePng(zoom)); !s) {

@@ -370,7 +370,8 @@ std::vector<AnimationSpec> tobbleAnimations() {
             p.mouthOpen = 0.1;
             p.lean = -7;
             p.squash = i == 2 ? 0.95 : 0.97;
-            p.front = arm(6);
+            // Chin propped on a paw.
+            p.front = arm(-81, 0, 40);
             p.back = arm(6);
             p.blush = 0.15;
             if (i == 3) {
@@ -385,8 +386,8 @@ std::vector<AnimationSpec> tobbleAnimations() {
             p.crossLegged = true;
             p.eyes = Eyes::Closed;
             p.mouth = Mouth::Smile;
-            p.front = arm(85, 70, 38);
-            p.back = arm(85, 70, 38);
+            p.front = arm(58, -38, 34);
+            p.back = arm(58, -38, 34);
             p.squash = 0.97;
             p.effects = {{Effect::Aura, t}};
             return p;
