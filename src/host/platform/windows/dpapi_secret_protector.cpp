@@ -3,8 +3,10 @@
 #include "host/ai/keys/base64.h"
 #include "host/platform/windows/win_error.h"
 
-#include <dpapi.h>
+// clang-format off
 #include <windows.h>
+#include <dpapi.h> // needs windows.h first
+// clang-format on
 
 namespace tiko::platform::windows {
 
