@@ -171,6 +171,7 @@ TEST(DefaultCatalogue, ReadsTheRealRegistryWithoutFailing) {
     for (const auto& app : apps) {
         EXPECT_FALSE(app.id.empty());
     }
+    EXPECT_TRUE(get_activity_apps().is_array());
 }
 
 TEST(Dpapi, RoundTripAndForeignValues) {

@@ -213,4 +213,8 @@ readInstalledApplications(const std::vector<UninstallLocation>& locations) {
     return activity::finishCatalogue(std::move(candidates));
 }
 
+nlohmann::ordered_json get_activity_apps() {
+    return activity::toJson(readInstalledApplications(defaultUninstallLocations()));
+}
+
 } // namespace tiko::platform::windows

@@ -28,4 +28,8 @@ std::vector<activity::InstalledApp> readInstalledApplications(
 // index. Nothing for an unterminated quote.
 std::optional<std::wstring> executableFromDisplayIcon(const std::wstring& displayIcon);
 
+// Body of the "get_activity_apps" command on Windows: the catalogue of the real Uninstall keys
+// as a list of {id, displayName, executableName}. Never fails.
+nlohmann::ordered_json get_activity_apps();
+
 } // namespace tiko::platform::windows
