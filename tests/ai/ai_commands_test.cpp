@@ -359,5 +359,25 @@ TEST(LinuxSecretProtector, FallsBackWhenNoSecretServiceRuns) {
     EXPECT_EQ(protector.unprotect(sealed.value()), "k-123");
 }
 
+// Runs inside with_secret_service.sh, which provides a private, unlocked Secret Service.
+TEST(LinuxSecretService, MasterKeyLivesInTheSecretService) {
+    if (qgetenv("TIKO_TEST_SECRET_SERVICE") != "1") {
+        GTEST_SKIP() << "needs the private Secret Service of with_secret_service.sh";
+    }
+    QTemporaryDir dir;
+    const fs::path local = fs::path(dir.path().toStdString());
+    LinuxSecretProtector protector(local);
+    const auto sealed = protector.protect("sk-in-keyring");
+    ASSERT_TRUE(sealed) << sealed.error();
+    EXPECT_EQ(sealed.value().rfind("tiko-protected:v1:secret-service:", 0), 0u);
+    EXPECT_FALSE(fs::exists(protector.keyFile())); // no key file when the service runs
+    // A later run finds the same master key in the service, whatever its local folder.
+    LinuxSecretProtector later(local / "elsewhere");
+    EXPECT_EQ(later.unprotect(sealed.value()), "sk-in-keyring");
+    // Without the service, such a value is no key rather than an error.
+    LinuxSecretProtector noService(local, false);
+    EXPECT_EQ(noService.unprotect(sealed.value()), std::nullopt);
+}
+
 } // namespace
 } // namespace tiko::ai
