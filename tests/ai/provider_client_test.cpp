@@ -73,6 +73,19 @@ TEST(ProviderClient, StatusesOverTheWire) {
     EXPECT_EQ(server.requests().size(), 4u);
 }
 
+TEST(ProviderClient, BodyCutShortIsAReadFailure) {
+    LoopbackServer server;
+    CannedResponse cut(200, R"({"choices":[{"message":{"content":"Hi there"}}]})");
+    cut.cutBodyAt = 12;
+    server.respondWith(cut);
+    const auto r =
+        call_provider(customRequest(server.baseUrl(), std::nullopt), AiProviderId::Custom, 300);
+    ASSERT_TRUE(std::holds_alternative<ProviderError>(r));
+    EXPECT_EQ(std::get<ProviderError>(r).code, "provider_error");
+    EXPECT_EQ(std::get<ProviderError>(r).message.rfind("Failed reading body: ", 0), 0u)
+        << std::get<ProviderError>(r).message;
+}
+
 TEST(ProviderClient, ServerThatNeverAnswersTimesOut) {
     LoopbackServer server;
     CannedResponse silent;

@@ -66,7 +66,8 @@ Result<Json> check_for_update(const VersionCheckOptions& options) {
         if (response.failure == net::HttpFailure::InvalidUrl) {
             return failure("builder error " + forUrl);
         }
-        if (response.failure == net::HttpFailure::BodyTooLarge) {
+        if (response.failure == net::HttpFailure::BodyTooLarge ||
+            response.failure == net::HttpFailure::BodyRead) {
             return failure("error decoding response body: " + response.errorText);
         }
         const std::string kind = response.failure == net::HttpFailure::Timeout

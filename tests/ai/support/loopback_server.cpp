@@ -80,7 +80,7 @@ private:
             }
             out += "Content-Length: " + QByteArray::number(qsizetype(r.body.size())) + "\r\n";
             out += "Connection: close\r\n\r\n";
-            out += QByteArray::fromStdString(r.body);
+            out += QByteArray::fromStdString(r.cutBodyAt ? r.body.substr(0, *r.cutBodyAt) : r.body);
             socket->write(out);
             socket->disconnectFromHost();
         });

@@ -35,6 +35,8 @@ struct CannedResponse {
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> extraHeaders;
     bool neverAnswer = false;
+    // Announces the whole body but sends only this many bytes of it, then hangs up.
+    std::optional<std::size_t> cutBodyAt;
 };
 
 struct TlsIdentity {

@@ -159,8 +159,14 @@ HttpResponse sendHttpRequest(const HttpRequest& request) {
             failed(HttpFailure::BodyTooLarge, "response body is larger than " +
                                                   std::to_string(request.maxBodyBytes) + " bytes");
     } else if (status.isValid() && status.toInt() > 0) {
-        response.status = status.toInt();
-        response.body = body.toStdString();
+        // Error codes below 100 are transport failures; higher ones only echo the status.
+        const int error = reply->error();
+        if (error > QNetworkReply::NoError && error < 100) {
+            response = failed(HttpFailure::BodyRead, reply->errorString().toStdString());
+        } else {
+            response.status = status.toInt();
+            response.body = body.toStdString();
+        }
     } else {
         const auto error = reply->error();
         response =

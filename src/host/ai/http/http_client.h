@@ -32,6 +32,7 @@ enum class HttpFailure {
     Offline,   // refused, unreachable, name not resolved
     Transport, // any other failure on the way (TLS, protocol, dropped connection)
     BodyTooLarge,
+    BodyRead, // the answer began but its body could not be read whole
 };
 
 struct HttpResponse {

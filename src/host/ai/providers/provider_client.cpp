@@ -16,6 +16,7 @@ ProviderResult<ProviderReply> transportError(const net::HttpResponse& response) 
     case net::HttpFailure::Offline:
         return ProviderError{"offline", "Could not reach the AI endpoint"};
     case net::HttpFailure::BodyTooLarge:
+    case net::HttpFailure::BodyRead:
         return ProviderError{"provider_error", "Failed reading body: " + response.errorText};
     default:
         return ProviderError{"provider_error", response.errorText};
