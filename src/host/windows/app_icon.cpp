@@ -7,7 +7,7 @@
 namespace tiko::host {
 namespace {
 
-// Drawn in code until the built-in character's own icon is embedded.
+// Stands in when the embedded icon cannot be read, so the tray is never left without a picture.
 QImage drawnIcon() {
     QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -30,7 +30,7 @@ QImage drawnIcon() {
 
 QImage appIconImage() {
     static const QImage image = [] {
-        QImage embedded(QStringLiteral(":/tiko/icon.png"));
+        QImage embedded(QStringLiteral(":/icons/tiko-mer-44.png"));
         return embedded.isNull() ? drawnIcon() : embedded;
     }();
     return image;
