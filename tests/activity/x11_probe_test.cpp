@@ -66,7 +66,7 @@ protected:
     void SetUp() override {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+        xvfb_ = spawn({TIKO_XVFB_ON_FREE_DISPLAY, "-screen", "0", "800x600x24", "-nolisten", "tcp"},
                       "", fds[1]);
         ::close(fds[1]);
         std::string number;

@@ -64,20 +64,15 @@ unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
 # start_x [with-tray]: Xvfb on a free display at 1920x1080, openbox, and optionally a tray host.
 start_x() {
-    # Servers that start at the same moment can both claim the same free display number, so
-    # runs side by side take turns choosing one.
-    exec 4>"${TMPDIR:-/tmp}/tiko-e2e-display.lock"
-    flock 4
     exec 3>"$E2E_DIR/display"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$E2E_DIR/xvfb.out" 2>&1 4>&- &
+    "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb-on-free-display" -screen 0 1920x1080x24 \
+        -nolisten tcp >"$E2E_DIR/xvfb.out" 2>&1 &
     XVFB_PID=$!
     e2e_track $XVFB_PID
     exec 3>&-
     wait_until 10 test -s "$E2E_DIR/display" || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$E2E_DIR/display")"
     wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
-    flock -u 4
-    exec 4>&-
     openbox >"$E2E_DIR/openbox.out" 2>&1 &
     e2e_track $!
     wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||

@@ -4,7 +4,8 @@
 set -uo pipefail
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+"$(dirname "$0")/../support/xvfb-on-free-display" -screen 0 1024x768x24 -nolisten tcp \
+    3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 read -r number <"$fifo"
 rm -f "$fifo"

@@ -1,12 +1,14 @@
 // tiko-mer-invoke NAME ['JSON']: runs one host command by name with the real host services and
 // the same per-user folders as the program, prints the JSON result (exit 0) or the error text
 // (exit 1). Commands that act on the program's windows answer that they need it running.
+// TIKO_INVOKE_VERSION_ENDPOINT points "check_for_update" at another version endpoint.
 
 #include "base/clock.h"
+#include "host/commands/all_commands.h"
 #include "host/commands/command_dispatcher.h"
-#include "host/commands/host_commands.h"
 #include "host/commands/qt_task_runner.h"
 #include "host/lib/app_paths.h"
+#include "host/lib/secret_protector_factory.h"
 #include "host/logging/log_file.h"
 
 #include <QCoreApplication>
@@ -36,7 +38,16 @@ int main(int argc, char** argv) {
 
     tiko::host::QtTaskRunner tasks;
     tiko::host::CommandDispatcher dispatcher(tasks);
-    tiko::host::registerHostCommands(dispatcher, {});
+    const auto secretProtector = tiko::host::makeSecretProtector(paths);
+    tiko::host::CommandEnvironment environment;
+    environment.ai = tiko::ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
+    // For trying the version check against a local server; the program itself has no such
+    // switch.
+    if (const QString endpoint = qEnvironmentVariable("TIKO_INVOKE_VERSION_ENDPOINT");
+        !endpoint.isEmpty()) {
+        environment.update.endpointUrl = endpoint.toStdString();
+    }
+    tiko::host::registerAllCommands(dispatcher, environment);
 
     int status = 1;
     dispatcher.invoke(name, args, [&status](tiko::host::CommandResult result) {

@@ -2,8 +2,8 @@
 
 #include "app_paths.h"
 #include "base/clock.h"
+#include "host/commands/all_commands.h"
 #include "host/commands/command_dispatcher.h"
-#include "host/commands/host_commands.h"
 #include "host/commands/qt_task_runner.h"
 #include "host/events/event_bus.h"
 #include "host/events/event_names.h"
@@ -16,6 +16,7 @@
 #include "launch_at_login_factory.h"
 #include "page_log_forwarder.h"
 #include "process_control.h"
+#include "secret_protector_factory.h"
 #include "setup_hook.h"
 #include "single_instance.h"
 #include "ui/companion/runtime/companion_page.h"
@@ -74,9 +75,13 @@ int runHost(QApplication& app) {
     QObject::connect(&companionWindow, &CompanionWindow::closeRequested, &app,
                      [] { QCoreApplication::exit(0); });
 
-    HostCommandServices services;
-    services.openSettings = [&windows, &logger] { return openSettingsWindow(windows, logger); };
-    registerHostCommands(commands, services);
+    const auto secretProtector = makeSecretProtector(paths);
+    CommandEnvironment environment;
+    environment.host.openSettings = [&windows, &logger] {
+        return openSettingsWindow(windows, logger);
+    };
+    environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
+    registerAllCommands(commands, environment);
 
     QtProcessControl process(&guard, logger);
     TrayActionEmitter trayActions(

@@ -1,7 +1,7 @@
+#include "../host/support/manual_task_runner.h"
 #include "host/app_identity.h"
+#include "host/commands/all_commands.h"
 #include "host/commands/command_dispatcher.h"
-#include "host/commands/host_commands.h"
-#include "support/manual_task_runner.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(CommandSurfaceTest, AppInfoKeepsItsKeyOrder) {
-    host::registerHostCommands(dispatcher, {});
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     const auto a = call("app_info", Json::object());
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.text,
@@ -52,7 +52,7 @@ TEST_F(CommandSurfaceTest, AppInfoKeepsItsKeyOrder) {
 }
 
 TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
-    host::registerHostCommands(dispatcher, {});
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     const std::vector<std::string> expected = {
         "app_info",           "open_settings",      "open_project_page",
         "check_for_update",   "get_ai_key_status",  "save_ai_api_key",
@@ -71,7 +71,7 @@ TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
 }
 
 TEST_F(CommandSurfaceTest, ArgumentErrorsNameTheKeyTheCommandAndTheReason) {
-    host::registerHostCommands(dispatcher, {});
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     struct Case {
         const char* command;
         Json args;
@@ -113,7 +113,7 @@ TEST_F(CommandSurfaceTest, ArgumentErrorsNameTheKeyTheCommandAndTheReason) {
 }
 
 TEST_F(CommandSurfaceTest, OptionalArgumentsMayBeAbsentOrNull) {
-    host::registerHostCommands(dispatcher, {});
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     for (const Json& args :
          {Json{{"avatarId", "a"}}, Json{{"avatarId", "a"}, {"packId", nullptr}}}) {
         const auto a = call("delete_avatar_poses", args);
@@ -122,29 +122,29 @@ TEST_F(CommandSurfaceTest, OptionalArgumentsMayBeAbsentOrNull) {
 }
 
 TEST_F(CommandSurfaceTest, UnknownCommandsAreNamed) {
-    host::registerHostCommands(dispatcher, {});
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     const auto a = call("nope", Json::object());
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.text, "Command nope not found");
 }
 
 TEST_F(CommandSurfaceTest, CommandsNotBuiltYetSaySoInsteadOfAnswering) {
-    host::registerHostCommands(dispatcher, {});
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     const auto a = call("list_user_avatars", Json::object());
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.text, "list_user_avatars is not available in this version yet");
 }
 
 TEST_F(CommandSurfaceTest, OpenSettingsWithoutTheRunningProgramSaysSo) {
-    host::registerHostCommands(dispatcher, {});
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     EXPECT_EQ(call("open_settings", Json::object()).text,
               "open_settings needs the running program");
 
-    host::HostCommandServices services;
-    services.openSettings = [] {
+    host::CommandEnvironment environment;
+    environment.host.openSettings = [] {
         return Result<host::HostWindow*>::failure("window creation failed");
     };
-    host::registerHostCommands(dispatcher, services);
+    host::registerAllCommands(dispatcher, environment);
     const auto failed = call("open_settings", Json::object());
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.text, "window creation failed");

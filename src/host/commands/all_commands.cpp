@@ -1,0 +1,12 @@
+#include "all_commands.h"
+
+namespace tiko::host {
+
+void registerAllCommands(CommandDispatcher& dispatcher, const CommandEnvironment& environment) {
+    registerHostCommands(dispatcher, environment.host);
+    registerAiCommands(dispatcher, environment.ai);
+    registerUpdateCommands(dispatcher, environment.update);
+    registerActivityCommands(dispatcher);
+}
+
+} // namespace tiko::host

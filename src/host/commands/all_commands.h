@@ -1,0 +1,19 @@
+#pragma once
+
+#include "host_commands.h"
+#include "network_and_activity_commands.h"
+
+namespace tiko::host {
+
+// Everything the command bodies need from the running host or the command tool.
+struct CommandEnvironment {
+    HostCommandServices host;
+    ai::AiCommandContext ai{
+        Result<std::filesystem::path>::failure("no data folder was given"), nullptr, {}};
+    update::VersionCheckOptions update;
+};
+
+// Registers the whole command table.
+void registerAllCommands(CommandDispatcher& dispatcher, const CommandEnvironment& environment);
+
+} // namespace tiko::host

@@ -1,0 +1,72 @@
+#include "network_and_activity_commands.h"
+
+#include "host/activity/get_active_window.h"
+
+#ifdef _WIN32
+#include "host/platform/windows/win_foreground_probe.h"
+#include "host/platform/windows/win_installed_apps.h"
+#else
+#include "host/platform/linux/x11/desktop_app_catalogue.h"
+#include "host/platform/linux/x11/x11_foreground_probe.h"
+#endif
+
+namespace tiko::host {
+
+void registerAiCommands(CommandDispatcher& d, const ai::AiCommandContext& context) {
+    d.addSync("get_ai_key_status", [context](const CommandArgs& a) {
+        return ai::get_ai_key_status(ai::readProvider(a), context);
+    });
+    d.addSync("save_ai_api_key", [context](const CommandArgs& a) {
+        const auto provider = ai::readProvider(a);
+        return ai::save_ai_api_key(provider, a.string("apiKey"), context);
+    });
+    d.addSync("clear_ai_key", [context](const CommandArgs& a) {
+        return ai::clear_ai_key(ai::readProvider(a), context);
+    });
+    d.addSync("get_ai_daily_usage", [context](const CommandArgs& a) {
+        return ai::get_ai_daily_usage(a.string("localDate"), context);
+    });
+    d.addAsync("test_ai_connection", [context](const CommandArgs& a) -> AsyncWork {
+        const auto provider = ai::readProvider(a);
+        auto model = a.string("model");
+        auto baseUrl = a.string("baseUrl");
+        const auto maxTokens = a.optionalU32("maxTokens");
+        return [=] { return ai::test_ai_connection(provider, model, baseUrl, maxTokens, context); };
+    });
+    d.addAsync("generate_activity_comment", [context](const CommandArgs& a) -> AsyncWork {
+        auto request = ai::readActivityCommentRequest(a);
+        return [request = std::move(request), context] {
+            return ai::generate_activity_comment(request, context);
+        };
+    });
+}
+
+void registerUpdateCommands(CommandDispatcher& d, const update::VersionCheckOptions& options) {
+    d.addAsync("check_for_update", [options](const CommandArgs&) -> AsyncWork {
+        return [options] { return update::check_for_update(options); };
+    });
+    d.addSync("open_project_page",
+              [](const CommandArgs& a) { return update::open_project_page(a.boolean("update")); });
+}
+
+void registerActivityCommands(CommandDispatcher& d) {
+    d.addSync("get_active_window", [](const CommandArgs& a) {
+        const bool shareTitles = a.boolean("shareTitles");
+        const auto blocklist = a.stringList("userBlocklist");
+#ifdef _WIN32
+        platform::windows::WinForegroundProbe probe;
+#else
+        platform::x11::X11ForegroundProbe probe;
+#endif
+        return CommandResult(activity::get_active_window(probe, shareTitles, blocklist));
+    });
+    d.addSync("get_activity_apps", [](const CommandArgs&) {
+#ifdef _WIN32
+        return CommandResult(platform::windows::get_activity_apps());
+#else
+        return CommandResult(platform::x11::get_activity_apps());
+#endif
+    });
+}
+
+} // namespace tiko::host

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "command_dispatcher.h"
+#include "host/ai/commands/ai_commands.h"
+#include "host/update/update_commands.h"
+
+namespace tiko::host {
+
+// The AI commands: key store, daily usage, connection test and activity comments.
+void registerAiCommands(CommandDispatcher& dispatcher, const ai::AiCommandContext& context);
+
+// The version check and the project page.
+void registerUpdateCommands(CommandDispatcher& dispatcher,
+                            const update::VersionCheckOptions& options);
+
+// The foreground window (through the privacy filter) and the installed-applications catalogue.
+void registerActivityCommands(CommandDispatcher& dispatcher);
+
+} // namespace tiko::host
