@@ -8,6 +8,7 @@
 #include "host/events/event_bus.h"
 #include "host/events/event_names.h"
 #include "host/logging/log_file.h"
+#include "host/migration/legacy_carry_over.h"
 #include "host/tray/tray_icon.h"
 #include "host/windows/companion_window.h"
 #include "host/windows/qt_window_registry.h"
@@ -20,6 +21,8 @@
 #include "setup_hook.h"
 #include "single_instance.h"
 #include "ui/companion/runtime/companion_page.h"
+#include "ui/companion/runtime/saved_state.h"
+#include "ui/shared/settings/event_bus_broadcaster.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,6 +99,9 @@ int runHost(QApplication& app) {
     });
 
     SetupSteps steps;
+    steps.carryOverLegacyData = [&paths, &logger] {
+        migration::runLegacyCarryOver(paths.appData, logger);
+    };
     steps.installTray = [&tray] { return tray.install(); };
     if (auto s = runSetupHook(windows, logger, steps); !s) {
         std::fprintf(stderr, "%s\n", setupFailureMessage(s.error()).c_str());
@@ -104,6 +110,10 @@ int runHost(QApplication& app) {
 
     PageLogForwarder companionLog(logger, "tiko_mer_ui::companion");
     ui::CompanionPage companionPage(bus, companionLog);
+    settings::EventBusSettingsBroadcaster settingsBroadcaster(bus);
+    ui::SavedState savedState(paths.appData, settingsBroadcaster, companionLog, clock);
+    // The page's stored state loads once the event loop runs, after the set-up hook.
+    QTimer::singleShot(0, &app, [&savedState] { savedState.load(); });
 
     const int status = app.exec();
     tasks.waitForBackgroundWork();
