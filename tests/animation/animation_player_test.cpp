@@ -1,4 +1,4 @@
-#include "log_capture.h"
+#include "support/page_log_capture.h"
 #include "ui/companion/animation/animation_player.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ ClipSet standardClips() {
 }
 
 struct Fixture {
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     AnimationPlayer player;
     explicit Fixture(ClipSet clips = standardClips())
         : player(AnimationPlayer::create(std::move(clips), log).value()) {}
@@ -34,7 +34,7 @@ TEST(AnimationPlayer, StartsOnIdleOrTheFirstClipAndRefusesAnEmptySet) {
     EXPECT_EQ(f.player.getState().frameUrl, "idle/0");
     Fixture noIdle({clip("walk", 8, true, 2), clip("sit", 4, true, 4)});
     EXPECT_EQ(noIdle.player.currentName(), "walk");
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     const auto empty = AnimationPlayer::create({}, log);
     ASSERT_FALSE(empty.ok());
     EXPECT_EQ(empty.error(), "AnimationPlayer requires at least one animation");
@@ -114,7 +114,8 @@ TEST(AnimationPlayer, MissingClipFallsBackToIdleOrIsRefused) {
     ASSERT_TRUE(f.player.play("walk"));
     EXPECT_TRUE(f.player.play("moonwalk"));
     EXPECT_EQ(f.player.currentName(), "idle");
-    EXPECT_TRUE(f.log.has("[ANIM] Animation \"moonwalk\" not available; falling back to \"idle\""));
+    EXPECT_TRUE(
+        f.log.contains("[ANIM] Animation \"moonwalk\" not available; falling back to \"idle\""));
 
     Fixture noIdle({clip("walk", 8, true, 2)});
     noIdle.player.update(0.125);

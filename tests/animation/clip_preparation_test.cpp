@@ -1,4 +1,4 @@
-#include "log_capture.h"
+#include "support/page_log_capture.h"
 #include "ui/companion/animation/character_sprite.h"
 #include "ui/companion/animation/clip_preparation.h"
 #include "ui/shared/characters/frame_url.h"
@@ -43,7 +43,7 @@ LoadedCharacter character(const std::vector<std::pair<std::string, int>>& animat
 }
 
 TEST(ClipPreparation, DropsBrokenPosesAndKeepsWhatBaseClipsCanShow) {
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     FakeReader reader;
     reader.broken = {"qrc:/characters/pal/walk/2.png", "qrc:/characters/pal/wave/1.png",
                      "qrc:/characters/pal/laugh/3.png"};
@@ -58,13 +58,13 @@ TEST(ClipPreparation, DropsBrokenPosesAndKeepsWhatBaseClipsCanShow) {
     EXPECT_EQ(names, (std::vector<std::string>{"idle", "walk", "cry"}));
     EXPECT_EQ(clips[1].frames, (std::vector<std::string>{"qrc:/characters/pal/walk/1.png",
                                                          "qrc:/characters/pal/walk/3.png"}));
-    EXPECT_TRUE(log.has("[ANIM] Pose animation \"sit\" has 3 source frames; expected 4"));
-    EXPECT_TRUE(log.has("Animation \"wave\" has no loadable frames; removing it"));
-    EXPECT_TRUE(log.has(
+    EXPECT_TRUE(log.contains("[ANIM] Pose animation \"sit\" has 3 source frames; expected 4"));
+    EXPECT_TRUE(log.contains("Animation \"wave\" has no loadable frames; removing it"));
+    EXPECT_TRUE(log.contains(
         "Pose animation \"laugh\" lost source frames; removing it to preserve frame order"));
-    EXPECT_TRUE(log.has("Animation \"walk\" lost 1 frame(s)"));
-    EXPECT_TRUE(log.has("3 of 14 frames failed to load"));
-    EXPECT_TRUE(log.has("Frame failed to load: qrc:/characters/pal/wave/1.png"));
+    EXPECT_TRUE(log.contains("Animation \"walk\" lost 1 frame(s)"));
+    EXPECT_TRUE(log.contains("3 of 14 frames failed to load"));
+    EXPECT_TRUE(log.contains("Frame failed to load: qrc:/characters/pal/wave/1.png"));
     // Every frame is decoded before use, at the size it will be drawn.
     for (const AnimationClip& c : clips) {
         for (const std::string& u : c.frames) {

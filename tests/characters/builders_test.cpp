@@ -1,4 +1,4 @@
-#include "log_capture.h"
+#include "support/page_log_capture.h"
 #include "ui/shared/characters/manifest_builders.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(Builders, SheetAvatarManifest) {
 }
 
 TEST(Builders, PosePackPatch) {
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     PageLogger logger("CHARACTER", log);
     auto all = [](const std::string& pose, int frame) { return !(pose == "cry" && frame == 2); };
     const auto builtIn = buildPosePackPatch("everyday", all, 128, 120, false, logger);
@@ -75,7 +75,7 @@ TEST(Builders, PosePackPatch) {
     EXPECT_EQ(a["sit"], ManifestJson::parse(R"({"format":"png-sequence","fps":4,"loop":false,
         "frames":["sit-01.png","sit-02.png","sit-03.png","sit-04.png"]})"));
     EXPECT_EQ(builtIn.value()["frameSize"], ManifestJson::parse(R"({"width":128,"height":120})"));
-    EXPECT_TRUE(log.has("Skipping incomplete pose \"cry\" in pack \"everyday\""));
+    EXPECT_TRUE(log.contains("Skipping incomplete pose \"cry\" in pack \"everyday\""));
 
     const auto user = buildPosePackPatch("focus", all, 64, 64, true, logger);
     EXPECT_EQ(user.value()["animations"]["meditate"]["frames"][0], "poses/focus/meditate-01.png");

@@ -1,5 +1,5 @@
 #include "fake_avatar_host.h"
-#include "log_capture.h"
+#include "support/page_log_capture.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/characters/character_loader.h"
 #include "ui/shared/characters/frame_reader.h"
@@ -26,7 +26,7 @@ LoadedCharacter loadOrFail(CharacterLoader& loader, const CharacterSource& sourc
 
 TEST(BuiltInPack, LoadsFromTheEmbeddedResourcesWithAllFrames) {
     FakeAvatarHost host;
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     const LoadedCharacter tobble = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
     const CharacterManifest& m = tobble.manifest;
@@ -75,7 +75,7 @@ TEST(BuiltInPack, IconAndSoundsAreEmbedded) {
 
 TEST(Loading, ErrorsCarryTheCharacterId) {
     FakeAvatarHost host;
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     const auto missing = loader.load(CharacterLoader::builtInSource("nobody"));
     const auto* e = std::get_if<CharacterLoadError>(&missing);
@@ -115,7 +115,7 @@ TEST(PosePackMerge, NeverReplacesOwnAnimationsAndLaterPacksWin) {
         pack("other", "x", "/data/avatar-poses/other/x", patchWith("extra", {"e.png"})),
         pack("tobble", "broken", "/data/b", ManifestJson("{oops")),
     };
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     const LoadedCharacter c = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
     EXPECT_EQ(c.manifest.animations.size(), 37u);
@@ -135,12 +135,12 @@ TEST(PosePackMerge, PatchEntriesAreValidatedAndCannotTakeOverBuiltInFrames) {
         {"format", "png-sequence"}, {"fps", 500}, {"frames", {"idle/001.png"}}};
     patch["animations"]["weird"] = {{"format", "gif"}, {"frames", {"w.gif"}}};
     host.packs = {pack("tobble", "p", "/data/avatar-poses/tobble/p", patch)};
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     const LoadedCharacter c = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
     EXPECT_FALSE(c.manifest.animations.has("sneaky"));
     EXPECT_FALSE(c.manifest.animations.has("weird"));
-    EXPECT_TRUE(log.has("names a frame outside the pack"));
+    EXPECT_TRUE(log.contains("names a frame outside the pack"));
     const AnimationEntry* hijack = c.manifest.animations.find("hijack");
     ASSERT_NE(hijack, nullptr);
     EXPECT_EQ(hijack->fps, 60);
@@ -154,7 +154,7 @@ TEST(PosePackMerge, PatchEntriesAreValidatedAndCannotTakeOverBuiltInFrames) {
 TEST(PosePackMerge, FailingPoseListMeansNoPacks) {
     FakeAvatarHost host;
     host.failPacks = true;
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     EXPECT_EQ(
         loadOrFail(loader, CharacterLoader::builtInSource("tobble")).manifest.animations.size(),
@@ -170,7 +170,7 @@ TEST(Registry, IdsAndResolving) {
 
     FakeAvatarHost host;
     host.avatars = {{"cat", "/data/avatars/cat", "{}", "42"}};
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     AvatarRegistry registry(host, loader, log);
     const auto builtIn = registry.resolve("tobble");
@@ -181,7 +181,7 @@ TEST(Registry, IdsAndResolving) {
     EXPECT_EQ(cat->expectedId, "cat");
     EXPECT_EQ(cat->resolver("idle.png"), "file:/data/avatars/cat/idle.png?v=42");
     EXPECT_FALSE(registry.resolve("user:gone").has_value());
-    EXPECT_TRUE(log.has("[CHARACTER] Imported avatar \"gone\" is no longer on disk"));
+    EXPECT_TRUE(log.contains("[CHARACTER] Imported avatar \"gone\" is no longer on disk"));
 }
 
 TEST(Registry, ListsBuiltInThenLoadableUserAvatars) {
@@ -192,7 +192,7 @@ TEST(Registry, ListsBuiltInThenLoadableUserAvatars) {
     host.avatars = {{"cat", "/data/avatars/cat", good, "1"},
                     {"junk", "/data/avatars/junk", "[]", "1"}};
     host.packs = {pack("tobble", "p", "/d", patchWith("party", {"a.png"}))};
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     AvatarRegistry registry(host, loader, log);
     const auto& list = registry.list();
@@ -206,7 +206,7 @@ TEST(Registry, ListsBuiltInThenLoadableUserAvatars) {
     EXPECT_EQ(list[1].origin, "user");
     EXPECT_EQ(list[1].thumbnailUrl, "file:/data/avatars/cat/idle.png?v=1");
     EXPECT_EQ(list[1].slotNames.size(), 12u);
-    EXPECT_TRUE(log.has("Imported avatar \"junk\" could not be loaded; hiding it"));
+    EXPECT_TRUE(log.contains("Imported avatar \"junk\" could not be loaded; hiding it"));
 
     // Cached until refreshed or changed.
     host.avatars.clear();
@@ -216,12 +216,12 @@ TEST(Registry, ListsBuiltInThenLoadableUserAvatars) {
     ASSERT_TRUE(registry.deleteUserAvatar("user:cat").ok());
     EXPECT_EQ(host.deleted, std::vector<std::string>{"cat"});
     EXPECT_EQ(registry.list().size(), 1u);
-    EXPECT_TRUE(log.has("Could not list imported avatars"));
+    EXPECT_TRUE(log.contains("Could not list imported avatars"));
 }
 
 TEST(Registry, UnreadableIndexFallsBackToTobble) {
     FakeAvatarHost host;
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     AvatarRegistry registry(host, loader, log, [](const std::string& path) {
         if (path == ":/characters/index.json") {
@@ -233,16 +233,16 @@ TEST(Registry, UnreadableIndexFallsBackToTobble) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].id, "tobble");
     EXPECT_EQ(list[0].slotNames.size(), 36u);
-    EXPECT_TRUE(log.has("[CHARACTER] Could not read the bundled avatar index"));
+    EXPECT_TRUE(log.contains("[CHARACTER] Could not read the bundled avatar index"));
 
     host.failPacks = true;
     EXPECT_TRUE(registry.listInstalledPosePacks().empty());
-    EXPECT_TRUE(log.has("Could not list installed pose packs"));
+    EXPECT_TRUE(log.contains("Could not list installed pose packs"));
 }
 
 TEST(Registry, SavesSendTwoSpaceJsonAndDropTheCachedList) {
     FakeAvatarHost host;
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     AvatarRegistry registry(host, loader, log);
     EXPECT_EQ(registry.list().size(), 1u);

@@ -1,4 +1,4 @@
-#include "log_capture.h"
+#include "support/page_log_capture.h"
 #include "ui/shared/characters/character_manifest.h"
 #include "ui/shared/characters/pack_path.h"
 
@@ -16,7 +16,7 @@ ManifestJson minimal() {
     })");
 }
 
-tiko::Result<CharacterManifest> validate(const ManifestJson& doc, LogCapture& log,
+tiko::Result<CharacterManifest> validate(const ManifestJson& doc, tiko::test::PageLogCapture& log,
                                          const std::string& dir = "pal") {
     PageLogger logger("CHARACTER", log);
     return validateManifest(doc, dir, logger);
@@ -39,7 +39,7 @@ TEST(PackPath, AcceptsOnlyPathsThatStayInsideThePack) {
 }
 
 TEST(Manifest, MinimalManifestTakesEveryDefault) {
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     const auto m = validate(minimal(), log);
     ASSERT_TRUE(m.ok()) << m.error();
     EXPECT_EQ(m.value().movement.walkSpeed, 60);
@@ -88,19 +88,19 @@ TEST(Manifest, ErrorsNameTheFirstFailingField) {
         } else {
             doc[ptr] = c.value;
         }
-        LogCapture log;
+        tiko::test::PageLogCapture log;
         const auto m = validate(doc, log);
         ASSERT_FALSE(m.ok()) << c.pointer;
         EXPECT_EQ(m.error(), c.message) << c.pointer;
     }
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     EXPECT_EQ(validate(ManifestJson::array(), log).error(), "Manifest is not an object");
 }
 
 TEST(Manifest, SchemaVersionOneReadsLikeTwo) {
     ManifestJson doc = minimal();
     doc["schemaVersion"] = 1;
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     ASSERT_TRUE(validate(doc, log).ok());
 }
 
@@ -115,7 +115,7 @@ TEST(Manifest, AnimationEntriesAreNormalisedOrSkipped) {
     doc["animations"]["f"] = {{"format", "png-sequence"}, {"frames", {"ok.png", "../up.png"}}};
     doc["animations"]["g"] = 5;
     doc["animations"]["h"] = {{"frames", {"h.png"}}};
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     const auto m = validate(doc, log);
     ASSERT_TRUE(m.ok()) << m.error();
     const AnimationList& a = m.value().animations;
@@ -124,19 +124,20 @@ TEST(Manifest, AnimationEntriesAreNormalisedOrSkipped) {
     EXPECT_EQ(a.find("b")->fps, 60);
     EXPECT_FALSE(a.find("b")->loop);
     EXPECT_TRUE(a.find("c")->loop);
-    EXPECT_TRUE(log.has("[CHARACTER] Animation \"d\" uses unsupported format \"gif\"; skipping"));
-    EXPECT_TRUE(log.has("Animation \"e\" in character \"pal\" has no valid frames; skipping"));
     EXPECT_TRUE(
-        log.has("Animation \"f\" in character \"pal\" names a frame outside the pack; skipping"));
-    EXPECT_TRUE(log.has("Animation \"g\" in character \"pal\" is not an object; skipping"));
-    EXPECT_TRUE(log.has("Animation \"h\" uses unsupported format \"undefined\"; skipping"));
+        log.contains("[CHARACTER] Animation \"d\" uses unsupported format \"gif\"; skipping"));
+    EXPECT_TRUE(log.contains("Animation \"e\" in character \"pal\" has no valid frames; skipping"));
+    EXPECT_TRUE(log.contains(
+        "Animation \"f\" in character \"pal\" names a frame outside the pack; skipping"));
+    EXPECT_TRUE(log.contains("Animation \"g\" in character \"pal\" is not an object; skipping"));
+    EXPECT_TRUE(log.contains("Animation \"h\" uses unsupported format \"undefined\"; skipping"));
 }
 
 TEST(Manifest, BadFramePathInIdleRejectsTheManifest) {
     for (const char* path : {"../idle.png", "/idle.png", "a//b.png", "c:idle.png", "a\\b.png"}) {
         ManifestJson doc = minimal();
         doc["animations"]["idle"]["frames"] = {path};
-        LogCapture log;
+        tiko::test::PageLogCapture log;
         const auto m = validate(doc, log);
         ASSERT_FALSE(m.ok()) << path;
         EXPECT_EQ(m.error(), "Manifest defines no usable \"idle\" animation");
@@ -153,7 +154,7 @@ TEST(Manifest, NumbersAreClampedAndRepaired) {
     doc["facing"] = "LEFT";
     doc["author"] = "Me";
     doc["license"] = 3;
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     const auto m = validate(doc, log, "other");
     ASSERT_TRUE(m.ok()) << m.error();
     EXPECT_EQ(m.value().frameSize.width, 4096);
@@ -168,25 +169,25 @@ TEST(Manifest, NumbersAreClampedAndRepaired) {
     EXPECT_EQ(m.value().facing, "right");
     EXPECT_EQ(m.value().author, "Me");
     EXPECT_FALSE(m.value().license.has_value());
-    EXPECT_TRUE(log.has("Manifest id \"pal\" does not match directory \"other\""));
+    EXPECT_TRUE(log.contains("Manifest id \"pal\" does not match directory \"other\""));
 }
 
 TEST(Manifest, TinyHitboxFallsBackToTheWholeFrame) {
     ManifestJson doc = minimal();
     doc["hitbox"] = {{"x", 0.2}, {"y", 0.2}, {"width", 0.01}, {"height", 0.5}};
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     const auto m = validate(doc, log);
     ASSERT_TRUE(m.ok());
     EXPECT_EQ(m.value().hitbox.x, 0);
     EXPECT_EQ(m.value().hitbox.width, 1);
-    EXPECT_TRUE(log.has("Hitbox is too small to click; using the whole frame instead"));
+    EXPECT_TRUE(log.contains("Hitbox is too small to click; using the whole frame instead"));
 }
 
 TEST(Manifest, StillsPackIsFilledIn) {
     ManifestJson doc = minimal();
     doc.erase("animations");
     doc["stills"] = {{"idle", "idle.png"}, {"wave", "/abs.png"}, {"happy", "happy.png"}};
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     const auto m = validate(doc, log);
     ASSERT_TRUE(m.ok()) << m.error();
     const AnimationList& a = m.value().animations;
@@ -204,10 +205,11 @@ TEST(Manifest, StillsPackIsFilledIn) {
     }
     EXPECT_TRUE(a.find("idle")->loop);
     EXPECT_EQ(a.find("idle")->fps, 1);
-    EXPECT_TRUE(log.has("Still \"wave\" in character \"pal\" is not a usable pack path; skipping"));
+    EXPECT_TRUE(
+        log.contains("Still \"wave\" in character \"pal\" is not a usable pack path; skipping"));
 
     doc["stills"] = {{"happy", "happy.png"}};
-    LogCapture log2;
+    tiko::test::PageLogCapture log2;
     EXPECT_EQ(validate(doc, log2).error(), "A stills pack must provide at least an \"idle\" image");
 }
 
@@ -225,7 +227,7 @@ TEST(Manifest, OnlyIdleStillFillsEverySlotWithIt) {
 TEST(Manifest, AnimationEntriesOverrideStillsOfTheSameName) {
     ManifestJson doc = minimal();
     doc["stills"] = {{"idle", "still.png"}};
-    LogCapture log;
+    tiko::test::PageLogCapture log;
     const auto m = validate(doc, log);
     ASSERT_TRUE(m.ok());
     EXPECT_EQ(m.value().animations.find("idle")->frames.at(0), "idle/001.png");

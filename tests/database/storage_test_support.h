@@ -2,7 +2,7 @@
 
 // Helpers shared by the storage tests: a scratch folder and a page log sink that keeps lines.
 
-#include "ui/shared/logger/page_logger.h"
+#include "support/page_log_capture.h"
 
 #include <filesystem>
 #include <random>
@@ -32,22 +32,6 @@ private:
     std::filesystem::path path_;
 };
 
-class CollectingSink final : public ui::PageLogSink {
-public:
-    void forward(ui::PageLogLevel level, const std::string& line) override {
-        lines.push_back(line);
-        levels.push_back(level);
-    }
-    bool contains(const std::string& text) const {
-        for (const auto& l : lines) {
-            if (l.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-    std::vector<ui::PageLogLevel> levels;
-};
+using CollectingSink = test::PageLogCapture;
 
 } // namespace tiko::testing

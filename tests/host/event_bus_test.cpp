@@ -1,5 +1,6 @@
 #include "host/events/event_bus.h"
 #include "support/manual_task_runner.h"
+#include "support/page_log_capture.h"
 #include "ui/companion/runtime/companion_page.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +38,10 @@ TEST(EventBus, AListenerMayUnsubscribeOthersWhileBeingCalled) {
     EXPECT_EQ(bus.listenerCount("e"), 1u);
 }
 
-class CapturingSink final : public ui::PageLogSink {
-public:
-    void forward(ui::PageLogLevel, const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
-
 TEST(CompanionPage, AcceptsTheFiveTrayActionsAndLogsAnythingElse) {
     test::ManualTaskRunner tasks;
     host::EventBus bus(tasks);
-    CapturingSink sink;
+    test::PageLogCapture sink;
     std::vector<ui::TrayAction> actions;
     {
         ui::CompanionPage page(bus, sink);

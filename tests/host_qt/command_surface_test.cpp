@@ -1,7 +1,7 @@
-#include "../host/support/manual_task_runner.h"
 #include "host/app_identity.h"
 #include "host/commands/all_commands.h"
 #include "host/commands/command_dispatcher.h"
+#include "support/manual_task_runner.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,6 +1,6 @@
-#include "../host/support/fake_windows.h"
-#include "../host/support/recording_logger.h"
 #include "host/tray/tray_icon.h"
+#include "support/fake_windows.h"
+#include "support/recording_logger.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/shared/logger/page_logger.h"
+
+#include <string>
+#include <vector>
+
+namespace tiko::test {
+
+// Collects the kept lines of page loggers, with their levels.
+class PageLogCapture final : public ui::PageLogSink {
+public:
+    void forward(ui::PageLogLevel level, const std::string& line) override {
+        lines.push_back(line);
+        levels.push_back(level);
+    }
+    bool contains(const std::string& text) const {
+        for (const auto& l : lines) {
+            if (l.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> lines;
+    std::vector<ui::PageLogLevel> levels;
+};
+
+} // namespace tiko::test
