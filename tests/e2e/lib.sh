@@ -100,16 +100,22 @@ start_app() {
 # Windows of our program, by title: `windows_titled "Tiko Mer Settings"`.
 windows_titled() { xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null; }
 
-# The overlay: the visible "Tiko Mer" window of 96x96 at the top level.
+# The overlay: the visible "Tiko Mer" window of utility type (the tray menu is a popup).
 overlay_window() {
     local w
     for w in $(windows_titled "Tiko Mer"); do
-        if xwininfo -id "$w" | grep -q 'Width: 96'; then
+        if xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY; then
             echo "$w"
             return 0
         fi
     done
     return 1
+}
+
+# "X Y W H" of a window on screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
 # "X Y" of the centre of our icon inside the tray host, from the window tree. (awk reads to the

@@ -8,7 +8,7 @@ xterm -geometry 80x24+100+100 -T "user work" >/dev/null 2>&1 &
 e2e_track $!
 wait_until 10 windows_titled "user work" || fail "xterm did not appear"
 start_app
-wait_until 10 overlay_window || fail "no 96x96 overlay window appeared"
+wait_until 10 overlay_window || fail "no overlay window appeared"
 w=$(overlay_window)
 
 xwininfo -id "$w" | grep -q 'Map State: IsViewable' || fail "the overlay is not mapped"
@@ -22,9 +22,12 @@ fi
 xprop -id "$w" _NET_WM_STATE
 xprop -id "$w" _NET_WM_DESKTOP
 
-# Frameless and centred in the work area.
-read -r x y < <(xwininfo -id "$w" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
-((x > 800 && x < 1000 && y > 400 && y < 560)) || fail "the overlay is not centred: $x,$y"
+# The character's size, standing on the bottom of the work area, centred.
+wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
+read -r x y width height < <(window_geometry "$w")
+[ "$width" = 128 ] && [ "$height" = 128 ] || fail "the overlay is ${width}x${height}, not 128x128"
+((y + height == 1080)) || fail "the overlay does not stand on the bottom: y=$y"
+((x == (1920 - 128) / 2)) || fail "the overlay is not centred: x=$x"
 
 # The user's window keeps the focus.
 [ "$(xdotool getactivewindow getwindowname)" = "user work" ] ||

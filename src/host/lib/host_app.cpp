@@ -22,6 +22,7 @@
 #include "single_instance.h"
 #include "ui/companion/runtime/companion_page.h"
 #include "ui/companion/runtime/saved_state.h"
+#include "ui/companion/view/idle_companion.h"
 #include "ui/shared/settings/event_bus_broadcaster.h"
 
 #include <QApplication>
@@ -110,6 +111,13 @@ int runHost(QApplication& app) {
 
     PageLogForwarder companionLog(logger, "tiko_mer_ui::companion");
     ui::CompanionPage companionPage(bus, companionLog);
+    ui::IdleCompanion character(&companionWindow, paths.appData, companionLog);
+    character.start();
+    companionPage.setTrayHandler([&character](ui::TrayAction action) {
+        if (action == ui::TrayAction::Hidden || action == ui::TrayAction::Shown) {
+            character.setPaused(action == ui::TrayAction::Hidden);
+        }
+    });
     settings::EventBusSettingsBroadcaster settingsBroadcaster(bus);
     ui::SavedState savedState(paths.appData, settingsBroadcaster, companionLog, clock);
     // The page's stored state loads once the event loop runs, after the set-up hook.
