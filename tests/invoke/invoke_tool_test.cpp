@@ -218,7 +218,8 @@ TEST_F(InvokeTool, KeysRoundTripAndNeverShowInTheClear) {
 
     // The custom provider sends a saved key as a bearer token, unsealed in a later process.
     server_.respondWith({200, chatAnswer("m", R"({"mood":"sad","message":"Keys work."})")});
-    const Json request = commentRequest(server_.baseUrl());
+    Json request = commentRequest(server_.baseUrl());
+    request.erase("maxCallsPerDay");
     const InvokeOutcome comment = box_.run("generate_activity_comment", commentArgs(request));
     EXPECT_EQ(comment.exitCode, 0) << comment.out;
     EXPECT_EQ(comment.out, R"({"mood":"sad","message":"Keys work.","model":"m"})");
@@ -239,6 +240,15 @@ TEST_F(InvokeTool, KeysRoundTripAndNeverShowInTheClear) {
     EXPECT_EQ(box_.run("generate_activity_comment", commentArgs(request)).exitCode, 0);
     ASSERT_EQ(server_.requests().size(), 3u);
     EXPECT_FALSE(server_.requests()[2].header("authorization"));
+
+    // A key with a line break inside could forge headers: the request is refused unsent.
+    const InvokeOutcome broken = box_.run(
+        "save_ai_api_key", Json{{"provider", "custom"}, {"apiKey", "sk-a\r\nX-Forged: 1"}}.dump());
+    EXPECT_EQ(broken.exitCode, 0) << broken.out;
+    const InvokeOutcome refused = box_.run("generate_activity_comment", commentArgs(request));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "provider_error: failed to parse header value");
+    EXPECT_EQ(server_.requests().size(), 3u);
 
     for (const fs::path& file : box_.filesUnderHome()) {
         EXPECT_EQ(readText(file).find(key), std::string::npos) << file;
