@@ -98,6 +98,29 @@ TEST(Wander, ARangeNarrowerThanTheMinimumDistanceNeverWalks) {
     EXPECT_EQ(rig.clip(), "idle");
 }
 
+TEST(Wander, NothingStartsWhileTheCharacterIsHeldOrFalling) {
+    for (MoveMode mode : {MoveMode::Held, MoveMode::Falling}) {
+        Rig rig({"sit", "fly"}, 12);
+        rig.behavior.setIntensity(Intensity::Active);
+        rig.movement.moveMode = mode;
+        rig.movement.pos = {800, 500};
+        rig.run(60, [&] {
+            EXPECT_FALSE(rig.behavior.activePoseId());
+            EXPECT_EQ(rig.movement.pos.x, 800);
+            return rig.movement.moveMode == mode;
+        });
+        if (mode == MoveMode::Held) {
+            EXPECT_EQ(rig.movement.moveMode, MoveMode::Held);
+            rig.movement.moveMode = MoveMode::Falling; // released in the air
+            rig.run(60, [&] { return rig.movement.moveMode == MoveMode::Falling; });
+        }
+        EXPECT_EQ(rig.movement.pos.y, 952);
+        // Standing again: the behaviour carries on.
+        rig.run(60);
+        EXPECT_NE(rig.movement.pos.x, 800);
+    }
+}
+
 TEST(Intensity, ProfilesAndTheirPauseRanges) {
     struct Row {
         Intensity intensity;

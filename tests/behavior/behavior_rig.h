@@ -103,6 +103,11 @@ public:
                     moveMode = MoveMode::Idle;
                 }
             }
+        } else {
+            velocityY = 0;
+            if (moveMode == MoveMode::Falling) {
+                moveMode = MoveMode::Idle;
+            }
         }
     }
 

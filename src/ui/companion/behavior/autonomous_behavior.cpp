@@ -121,11 +121,17 @@ void AutonomousBehavior::update(double dt) {
         effective_ = random_->next() < 0.5 ? others[0] : others[1];
         nextSwitchAt_ = now + toMs(uniform(kAdaptiveMinSeconds, kAdaptiveMaxSeconds));
     }
+    const MoveMode mode = movement_->mode();
+    // In the user's hand or dropping: starting a walk or a pose now would fight the drag or
+    // walk in mid-air, so everything waits until the character stands again.
+    if (mode == MoveMode::Held || mode == MoveMode::Falling) {
+        return;
+    }
     if (active_) {
         advancePose(dt);
         return;
     }
-    if (movement_->mode() == MoveMode::Walking) {
+    if (mode == MoveMode::Walking) {
         wander_.update(dt);
         return;
     }
