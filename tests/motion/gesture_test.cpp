@@ -2,6 +2,7 @@
 #include "ui/companion/motion/interaction_controller.h"
 #include "ui/companion/motion/press_tracker.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tiko::ui {

@@ -1,6 +1,7 @@
 #include "support/page_log_capture.h"
 #include "ui/companion/motion/movement_controller.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tiko::ui {
