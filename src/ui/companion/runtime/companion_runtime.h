@@ -1,0 +1,252 @@
+#pragma once
+
+#include "base/clock.h"
+#include "companion_scene.h"
+#include "host/events/event_bus.h"
+#include "position_store.h"
+#include "random_source.h"
+#include "runtime_movement.h"
+#include "runtime_ports.h"
+#include "tick_loop.h"
+#include "timer_service.h"
+#include "tray_action.h"
+#include "ui/companion/animation/animation_player.h"
+#include "ui/companion/behavior/autonomous_behavior.h"
+#include "ui/companion/behavior/behavior_conditions.h"
+#include "ui/companion/behavior/idle_monitor.h"
+#include "ui/companion/behavior/player_animation.h"
+#include "ui/companion/behavior/sleep_controller.h"
+#include "ui/companion/behavior/system_idle_source.h"
+#include "ui/companion/behavior/user_reactions.h"
+#include "ui/companion/displays/display_manager.h"
+#include "ui/companion/displays/display_watcher.h"
+#include "ui/companion/layout/companion_layout.h"
+#include "ui/companion/layout/window_positioner.h"
+#include "ui/companion/motion/boundaries.h"
+#include "ui/companion/motion/click_through_target.h"
+#include "ui/companion/motion/cursor_tracker.h"
+#include "ui/companion/motion/drag_and_drop.h"
+#include "ui/companion/motion/interaction_controller.h"
+#include "ui/companion/motion/movement_controller.h"
+#include "ui/companion/motion/press_tracker.h"
+#include "ui/shared/database/companion_database.h"
+#include "ui/shared/schedules/alarm.h"
+#include "ui/shared/schedules/reminder.h"
+#include "ui/shared/settings/settings_broadcaster.h"
+#include "ui/shared/settings/settings_repository.h"
+#include "ui/shared/settings/settings_store.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tiko::ui {
+
+// Everything the companion page reaches outside plain C++. The Qt page implements the window,
+// cursor, monitor, frame and idle ports; simulations use fakes.
+struct RuntimePorts {
+    const Clock& clock;
+    RandomSource& random;
+    TimerService& timers;
+    PageLogSink& sink;
+    MonitorSource& monitors;
+    CursorSource& cursor;
+    ClickThroughTarget& clickThrough;
+    WindowFrameTarget& windowFrame;
+    WindowReader& window;
+    SystemIdleSource* systemIdle; // may be null where the platform cannot tell
+    TickLoop& tickLoop;
+    HostCommands& commands;
+    host::EventBus& bus;
+    AvatarSource& avatars;
+    db::SharedDatabase& database;
+    settings::SettingsBroadcaster& broadcaster;
+};
+
+// The companion page's one central object: it owns the character's modules, runs one frame at
+// a time from the tick loop, applies the settings, saves where the character rests and
+// publishes what the overlay view draws.
+class CompanionRuntime {
+public:
+    using SceneListener = std::function<void(const CompanionScene&)>;
+    using SettingsListener = std::function<void()>;
+
+    static constexpr double kGravity = 2400;
+    static constexpr double kMaxFallSpeed = 2000;
+    static constexpr std::int64_t kDragSnoozeMs = 3'600'000;
+
+    // Start-up steps after the avatar, the displays and the window are known: the companion
+    // size, the start display and the modules. Fails when no display can be used.
+    static Result<std::unique_ptr<CompanionRuntime>>
+    assemble(const RuntimePorts& ports, PreparedAvatar avatar,
+             std::unique_ptr<DisplayManager> displays, const WindowGeometry& window);
+
+    ~CompanionRuntime();
+    CompanionRuntime(const CompanionRuntime&) = delete;
+    CompanionRuntime& operator=(const CompanionRuntime&) = delete;
+
+    // Joins the tick loop, starts the display watcher and the pointer handling, loads the
+    // saved state in the background, asks for updates and listens for tray actions.
+    void start();
+    // Teardown, once; also run by the destructor.
+    void dispose();
+
+    // One frame of `seconds`.
+    void update(double seconds);
+
+    // What the view draws, and a listener called with each new scene.
+    const CompanionScene& scene() const { return scene_; }
+    std::function<void()> subscribeScene(SceneListener listener);
+    // Called when something the view depends on changed outside the scenes (settings applied,
+    // avatar swapped, saved state loaded).
+    std::function<void()> subscribeSettings(SettingsListener listener);
+
+    const CompanionLayout& getLayout() const { return layout_; }
+    bool isAvatarVisible() const { return settingsReady_; }
+    double getRenderScale() const { return manifest_.defaultScale * scaleMultiplier_; }
+    bool isDebug() const { return debug_; }
+    const CharacterManifest& manifest() const { return manifest_; }
+    // The character's hitbox on screen (logical pixels); empty until the saved state is loaded.
+    Rect hitbox() const { return settingsReady_ ? hitbox_ : Rect{}; }
+
+    // Pointer input on the hitbox from the view, at logical desktop points. A right press
+    // comes as contextMenu; pointerDown takes the left button (0) and ignores others.
+    void pointerDown(int button, Point screen);
+    void pointerMove(Point screen);
+    void pointerUp(Point screen);
+    void contextMenu(Point screen);
+
+    void handleTray(TrayAction action);
+    // The platform's screens changed: refresh the display list now.
+    void checkDisplaysNow() { watcher_.checkNow(); }
+
+    // A line in the speech bubble (plain text), until hideBubble.
+    void showBubble(std::string text);
+    void hideBubble();
+
+    void applySettings(const settings::AppSettings& settings);
+    void swapAvatar(const std::string& id, bool force);
+
+    // State, for the page and for tests.
+    bool settingsReady() const { return settingsReady_; }
+    bool sleeping() const { return sleep_.isSleeping(); }
+    bool autonomous() const { return autonomous_; }
+    const std::string& chosenAvatarId() const { return chosenAvatarId_; }
+    const std::string& loadedAvatarId() const { return loadedAvatarId_; }
+    const DisplayInfo& currentDisplay() const { return currentDisplay_; }
+    const DisplayManager& displays() const { return *displays_; }
+    const MovementController& movement() const { return movement_; }
+    const AnimationPlayer& player() const { return player_; }
+    const AutonomousBehavior& behavior() const { return behavior_; }
+    const Boundaries& boundaries() const { return boundaries_; }
+    const InteractionController& interaction() const { return interaction_; }
+    const WindowPositioner& positioner() const { return positioner_; }
+    settings::SettingsStore* settingsStore() const { return settingsStore_.get(); }
+    const PositionStore* positionStore() const { return positionStore_.get(); }
+    // Held for the reminder presentation, which takes them over when it exists.
+    const std::vector<schedules::Reminder>& reminders() const { return reminders_; }
+    const std::vector<schedules::Alarm>& alarms() const { return alarms_; }
+
+private:
+    struct Conditions final : BehaviorConditions {
+        const CompanionRuntime* runtime = nullptr;
+        bool remindersOnly() const override { return runtime->roamMode_ == "reminders-only"; }
+        // Monitor transitions and announcements are not part of this build yet.
+        bool monitorTransitionActive() const override { return false; }
+        bool announcementShown() const override { return false; }
+    };
+
+    CompanionRuntime(const RuntimePorts& ports, PreparedAvatar avatar, AnimationPlayer player,
+                     std::unique_ptr<DisplayManager> displays, DisplayInfo start, Size companion,
+                     Point position, WindowFrame window);
+
+    InteractionEvents interactionEvents();
+    void loadSavedState();
+    Status loadSavedStateSteps();
+    Status restorePosition();
+    Status loadSchedules();
+    void reloadSchedules();
+    void enterDisplay(const DisplayInfo& display);
+    void onDisplaysChanged(const std::vector<DisplayInfo>& displays);
+    void applyAvatarChoice(const settings::AppSettings& settings);
+    void installAvatar(PreparedAvatar avatar);
+    void updateSpeeds();
+    Size companionSizeFor(const CharacterManifest& manifest) const;
+    void recordVisibility(bool visible);
+    void applyFrame();
+    void publishScene();
+    void notifySettings();
+    void trace();
+    void onDragStart();
+    void onDragEnd();
+
+    RuntimePorts ports_;
+    PageLogger log_;
+    PageLogger moveLog_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    std::unique_ptr<DisplayManager> displays_;
+    DisplayInfo currentDisplay_;
+    CharacterManifest manifest_;
+    Size companionSize_;
+    Boundaries boundaries_;
+    MovementController movement_;
+    AnimationPlayer player_;
+    PlayerAnimation animation_;
+    RuntimeMovement movementPort_;
+    DragAndDrop dragDrop_;
+    Conditions conditions_;
+    IdleMonitor idle_;
+    AutonomousBehavior behavior_;
+    SleepController sleep_;
+    UserReactions reactions_;
+    WindowPositioner positioner_;
+    InteractionController interaction_;
+    DisplayWatcher watcher_;
+    PressTracker press_;
+
+    // Flags and values of the settings.
+    bool started_ = false;
+    bool disposed_ = false;
+    bool settingsReady_ = false;
+    bool settingsApplied_ = false;
+    std::string roamMode_ = "always";
+    bool autonomous_ = true;
+    bool debug_ = false;
+    double scaleMultiplier_ = 1;
+    double speedMultiplier_ = 1;
+    double animationSpeed_ = 1;
+    std::string chosenAvatarId_;
+    std::string loadedAvatarId_;
+    double loadedAvatarRevision_ = 0;
+    std::uint64_t avatarLoadToken_ = 0;
+
+    CompanionLayout layout_;
+    Point windowOrigin_;
+    Rect hitbox_;
+    std::optional<std::string> bubbleText_;
+    std::int64_t lastTraceMs_ = 0;
+
+    std::shared_ptr<db::Database> db_;
+    std::unique_ptr<settings::SettingsRepository> repository_;
+    std::unique_ptr<PositionStore> positionStore_;
+    std::unique_ptr<settings::SettingsStore> settingsStore_;
+    std::function<void()> settingsUnsubscribe_;
+    std::vector<schedules::Reminder> reminders_;
+    std::vector<schedules::Alarm> alarms_;
+
+    TickLoop::ListenerId tickId_ = 0;
+    host::EventBus::SubscriptionId traySubscription_ = 0;
+    host::EventBus::SubscriptionId scheduleSubscription_ = 0;
+    TimerService::TimerId loadTimer_ = 0;
+
+    CompanionScene scene_;
+    std::map<int, SceneListener> sceneListeners_;
+    std::map<int, SettingsListener> settingsListeners_;
+    int nextListener_ = 0;
+};
+
+} // namespace tiko::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "companion_runtime.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tiko::ui {
+
+// One attempt at creating and starting the runtime: the avatar (falling back to "tobble"),
+// the displays (waiting up to 60 s for one), the window, then the modules. Destroying it
+// abandons the attempt; late answers are ignored.
+class RuntimeCreation {
+public:
+    using Done = std::function<void(Result<std::unique_ptr<CompanionRuntime>>)>;
+
+    static constexpr int kDisplayAttempts = 60;
+    static constexpr std::int64_t kDisplayRetryMs = 1000;
+
+    RuntimeCreation(const RuntimePorts& ports, std::string avatarId, Done done);
+    ~RuntimeCreation();
+    RuntimeCreation(const RuntimeCreation&) = delete;
+    RuntimeCreation& operator=(const RuntimeCreation&) = delete;
+
+    void begin();
+
+private:
+    void avatarLoaded(Result<PreparedAvatar> result);
+    void tryDisplays(int attempt);
+    void build();
+    void fail(const std::string& error);
+
+    RuntimePorts ports_;
+    PageLogger log_;
+    std::string avatarId_;
+    Done done_;
+    std::optional<PreparedAvatar> avatar_;
+    std::unique_ptr<DisplayManager> displays_;
+    TimerService::TimerId timer_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace tiko::ui
