@@ -131,12 +131,13 @@ tray_icon_centre() {
         END { exit !found }'
 }
 
-# Whether one of our menus is on screen: a visible window of ours, larger than the overlay,
-# that is not the settings window.
+# Whether one of our menus is on screen: a visible window of ours larger than the tray icon that
+# is neither the overlay (a utility window) nor the settings window.
 tray_menu_visible() {
     local w geo
     for w in $(xdotool search --onlyvisible --classname tiko-mer 2>/dev/null); do
         [ "$(xdotool getwindowname "$w")" = "Tiko Mer Settings" ] && continue
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY && continue
         geo=$(xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
         set -- $geo
         if [ "$1" -ge 120 ] && [ "$2" -ge 120 ]; then

@@ -22,12 +22,11 @@ fi
 xprop -id "$w" _NET_WM_STATE
 xprop -id "$w" _NET_WM_DESKTOP
 
-# The character's size, standing on the bottom of the work area, centred.
+# The character's size, standing on the bottom of the work area.
 wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
 read -r x y width height < <(window_geometry "$w")
 [ "$width" = 128 ] && [ "$height" = 128 ] || fail "the overlay is ${width}x${height}, not 128x128"
 ((y + height == 1080)) || fail "the overlay does not stand on the bottom: y=$y"
-((x == (1920 - 128) / 2)) || fail "the overlay is not centred: x=$x"
 
 # The user's window keeps the focus.
 [ "$(xdotool getactivewindow getwindowname)" = "user work" ] ||

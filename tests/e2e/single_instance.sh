@@ -7,7 +7,7 @@ start_x
 start_app
 wait_until 10 overlay_window || fail "no overlay appeared"
 overlay=$(overlay_window)
-before=$(xwininfo -id "$overlay" | grep -E 'Absolute|Width|Height|Map State')
+before=$(xwininfo -id "$overlay" | grep -E 'Map State')
 
 second_start() {
     local started=$(date +%s%N) status
@@ -43,6 +43,7 @@ wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^Tiko Mer Setti
     fail "the settings window did not close"
 sleep 0.5
 kill -0 "$APP_PID" || fail "closing the settings window ended the program"
-after=$(xwininfo -id "$overlay" | grep -E 'Absolute|Width|Height|Map State')
+after=$(xwininfo -id "$overlay" | grep -E 'Map State')
 [ "$before" = "$after" ] || fail "the overlay changed: $before -> $after"
+[ "$(overlay_window)" = "$overlay" ] || fail "the overlay was replaced"
 e2e_log "ok"

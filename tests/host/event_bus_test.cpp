@@ -1,7 +1,6 @@
 #include "host/events/event_bus.h"
 #include "support/manual_task_runner.h"
-#include "support/page_log_capture.h"
-#include "ui/companion/runtime/companion_page.h"
+#include "ui/companion/runtime/tray_action.h"
 
 #include <gtest/gtest.h>
 
@@ -38,28 +37,22 @@ TEST(EventBus, AListenerMayUnsubscribeOthersWhileBeingCalled) {
     EXPECT_EQ(bus.listenerCount("e"), 1u);
 }
 
-TEST(CompanionPage, AcceptsTheFiveTrayActionsAndLogsAnythingElse) {
-    test::ManualTaskRunner tasks;
-    host::EventBus bus(tasks);
-    test::PageLogCapture sink;
-    std::vector<ui::TrayAction> actions;
-    {
-        ui::CompanionPage page(bus, sink);
-        page.setTrayHandler([&](ui::TrayAction a) { actions.push_back(a); });
-        for (const Payload& p :
-             {Payload("toggle-reminders"), Payload("toggle-ai"), Payload("step-out"),
-              Payload("shown"), Payload("hidden"), Payload("dance"), Payload(42)}) {
-            ASSERT_TRUE(bus.emit("companion://tray", p));
-        }
-        tasks.drain();
-    }
+TEST(TrayActions, OnlyTheFiveActionStringsAreAccepted) {
     using A = ui::TrayAction;
-    EXPECT_EQ(actions,
-              (std::vector<A>{A::ToggleReminders, A::ToggleAi, A::StepOut, A::Shown, A::Hidden}));
-    EXPECT_EQ(sink.lines, (std::vector<std::string>{"[APP] Unknown tray action received \"dance\"",
-                                                    "[APP] Unknown tray action received 42"}));
-    // The page stops listening when it goes away.
-    EXPECT_EQ(bus.listenerCount("companion://tray"), 0u);
+    const std::vector<std::pair<Payload, std::optional<A>>> cases = {
+        {"toggle-reminders", A::ToggleReminders},
+        {"toggle-ai", A::ToggleAi},
+        {"step-out", A::StepOut},
+        {"shown", A::Shown},
+        {"hidden", A::Hidden},
+        {"Shown", std::nullopt},
+        {"dance", std::nullopt},
+        {42, std::nullopt},
+        {Payload::array({"shown"}), std::nullopt},
+        {nullptr, std::nullopt}};
+    for (const auto& [payload, expected] : cases) {
+        EXPECT_EQ(ui::parseTrayAction(payload), expected) << payload.dump();
+    }
 }
 
 } // namespace

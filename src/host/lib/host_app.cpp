@@ -20,10 +20,13 @@
 #include "secret_protector_factory.h"
 #include "setup_hook.h"
 #include "single_instance.h"
-#include "ui/companion/runtime/companion_page.h"
-#include "ui/companion/runtime/saved_state.h"
-#include "ui/companion/view/idle_companion.h"
-#include "ui/shared/settings/event_bus_broadcaster.h"
+#include "ui/companion/view/qt_companion_page.h"
+
+#ifdef _WIN32
+#include "host/platform/windows/win_input_idle.h"
+#else
+#include "host/platform/linux/x11/x11_input_idle.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -110,18 +113,15 @@ int runHost(QApplication& app) {
     }
 
     PageLogForwarder companionLog(logger, "tiko_mer_ui::companion");
-    ui::CompanionPage companionPage(bus, companionLog);
-    ui::IdleCompanion character(&companionWindow, paths.appData, companionLog);
-    character.start();
-    companionPage.setTrayHandler([&character](ui::TrayAction action) {
-        if (action == ui::TrayAction::Hidden || action == ui::TrayAction::Shown) {
-            character.setPaused(action == ui::TrayAction::Hidden);
-        }
-    });
-    settings::EventBusSettingsBroadcaster settingsBroadcaster(bus);
-    ui::SavedState savedState(paths.appData, settingsBroadcaster, companionLog, clock);
-    // The page's stored state loads once the event loop runs, after the set-up hook.
-    QTimer::singleShot(0, &app, [&savedState] { savedState.load(); });
+#ifdef _WIN32
+    auto systemIdle = std::make_unique<platform::windows::WinInputIdle>();
+#else
+    auto systemIdle = std::make_unique<platform::x11::X11InputIdle>();
+#endif
+    ui::QtCompanionPage companionPage(&companionWindow, commands, bus, paths.appData, companionLog,
+                                      clock, std::move(systemIdle));
+    // The page boots once the event loop runs, after the set-up hook has returned.
+    QTimer::singleShot(0, &app, [&companionPage] { companionPage.start(); });
 
     const int status = app.exec();
     tasks.waitForBackgroundWork();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/companion/behavior/system_idle_source.h"
+
+namespace tiko::platform::windows {
+
+// How long the session has seen no keyboard or mouse input (GetLastInputInfo).
+class WinInputIdle final : public ui::SystemIdleSource {
+public:
+    std::optional<std::int64_t> millisecondsSinceLastInput() override;
+};
+
+} // namespace tiko::platform::windows

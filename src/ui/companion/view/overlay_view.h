@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/companion/animation/frame_cache.h"
+#include "ui/companion/runtime/companion_runtime.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace tiko::ui {
+
+// Draws the runtime's scenes into the overlay window (the characters, the speech bubble, the
+// debug hitbox) and hands pointer input on the character back to the runtime. It repaints only
+// when a new scene arrives.
+class OverlayView final : public QWidget {
+    Q_OBJECT
+public:
+    OverlayView(QWidget* overlay, CompanionRuntime& runtime, const FrameCache& frames);
+    ~OverlayView() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Point toDesktop(const QPointF& globalQt) const;
+    bool overHitbox(Point desktop) const;
+    void updateCursorShape(Point desktop);
+    void drawBubble(QPainter& painter, const BubbleScene& bubble);
+
+    CompanionRuntime& runtime_;
+    const FrameCache& frames_;
+    std::function<void()> unsubscribe_;
+    bool pressed_ = false;
+};
+
+// The bubble's text cut to its lines: wrapped at `width`, at most `maxLines`, the last line
+// ending in "…" when the text does not fit. Plain text only.
+QStringList bubbleLines(const QString& text, const QFont& font, double width, int maxLines);
+
+} // namespace tiko::ui

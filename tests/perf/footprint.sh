@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs the real program under a private X server and reports its resident memory and CPU use
+# over a stretch of time, for each situation given:
+#   tests/perf/footprint.sh [SECONDS]        (TIKO_BIN names the program; default build/bin)
+# Reported, not asserted: the numbers go into the notes of the work they measure.
+here=$(cd "$(dirname "$0")" && pwd)
+export TIKO_BIN=${TIKO_BIN:-$here/../../build/bin/tiko-mer}
+seconds=${1:-60}
+. "$here/../e2e/lib.sh"
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# measure LABEL: CPU share of one core and peak resident memory over $seconds.
+measure() {
+    local start_ticks start_ns end_ticks end_ns peak=0 rss
+    start_ticks=$(cpu_ticks "$APP_PID")
+    start_ns=$(date +%s%N)
+    for _ in $(seq "$seconds"); do
+        sleep 1
+        rss=$(rss_kb "$APP_PID")
+        ((rss > peak)) && peak=$rss
+    done
+    end_ticks=$(cpu_ticks "$APP_PID")
+    end_ns=$(date +%s%N)
+    awk -v l="$1" -v t=$((end_ticks - start_ticks)) -v hz="$ticks" -v ns=$((end_ns - start_ns)) \
+        -v kb="$peak" 'BEGIN { printf "%-28s RSS %6.1f MB   CPU %5.2f %% of one core\n",
+            l, kb / 1024, 100 * (t / hz) / (ns / 1e9) }'
+}
+
+start_x with-tray
+start_app
+wait_until 10 overlay_window || fail "no overlay appeared"
+sleep 2
+measure "standing (idle clip)"
+choose_tray_item Down
+wait_until 5 sh -c "xwininfo -id $(overlay_window 2>/dev/null || echo 0) 2>/dev/null | grep -q IsUnMapped" || true
+measure "hidden from the tray"
