@@ -38,9 +38,13 @@ int flushToDisk(std::FILE* f) {
 } // namespace
 
 Status writeFileAtomically(const fs::path& target, std::string_view bytes) {
-    const fs::path temp =
-        target.parent_path() / fs::path("." + target.filename().string() + "." + randomSuffix() +
-                                        ".tmp");
+    // Hidden, unique, and in the same folder so that the rename never crosses file systems.
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += randomSuffix();
+    name += ".tmp";
+    const fs::path temp = target.parent_path() / name;
 #ifdef _WIN32
     std::FILE* f = _wfopen(temp.c_str(), L"wbx");
 #else
