@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The living character as a user meets it: it stands on the bottom of the work area and
+# animates; a click on the overlay next to it (not on the character) reaches the window below;
+# picked up and dropped, it follows the pointer and falls back to the ground.
+. "$(dirname "$0")/lib.sh"
+
+start_x
+picom --backend xrender >"$E2E_DIR/picom.out" 2>&1 &
+e2e_track $!
+# The user's work fills the bottom of the screen, under the character.
+xterm -geometry 200x20+0+700 -T "user work" >/dev/null 2>&1 &
+e2e_track $!
+wait_until 10 windows_titled "user work" || fail "xterm did not appear"
+started=$(date +%s%N)
+start_app
+wait_until 5 overlay_window || fail "no overlay appeared"
+w=$(overlay_window)
+wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
+ms=$((($(date +%s%N) - started) / 1000000))
+e2e_log "the character stood on the desktop after ${ms} ms"
+read -r x y width height < <(window_geometry "$w")
+((y + height == 1080)) || fail "the character does not stand on the bottom: y=$y"
+
+# Another window has the focus; a click on the see-through top-left corner of the overlay goes
+# to the xterm below it.
+xterm -geometry 40x5+0+0 -T "elsewhere" >/dev/null 2>&1 &
+e2e_track $!
+wait_until 10 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "elsewhere" ]' ||
+    fail "the second xterm did not take the focus"
+read -r x y width height < <(window_geometry "$w")
+xdotool mousemove $((x + 3)) $((y + 3))
+sleep 0.3
+xdotool click 1
+wait_until 3 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "user work" ]' ||
+    fail "a click beside the character did not reach the window below ($(xdotool getactivewindow getwindowname))"
+
+# Pick the character up by its middle, lift it 300 px and let go.
+read -r x y width height < <(window_geometry "$w")
+cx=$((x + width / 2))
+cy=$((y + height * 2 / 3))
+xdotool mousemove "$cx" "$cy"
+sleep 0.5
+xdotool mousedown 1
+for step in $(seq 1 15); do
+    xdotool mousemove "$cx" $((cy - step * 20))
+    sleep 0.03
+done
+sleep 0.3
+read -r _ lifted _ _ < <(window_geometry "$w")
+e2e_log "held: top at $lifted (was $y)"
+((lifted < y - 200)) || fail "the character did not follow the pointer up (top $lifted, was $y)"
+xdotool mouseup 1
+released=$(date +%s%N)
+xdotool mousemove 5 5
+wait_until 3 sh -c "xwininfo -id $w | grep -q 'Absolute upper-left Y:  *$y\$'" ||
+    fail "the character did not fall back to the ground"
+ms=$((($(date +%s%N) - released) / 1000000))
+e2e_log "back on the ground ${ms} ms after the release"
+((ms < 1500)) || fail "the fall took ${ms} ms"
+kill -0 "$APP_PID" || fail "the program ended"
+e2e_log "ok"

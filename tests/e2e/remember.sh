@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# With "Remember last position" on (the default), the character comes back where it rested:
+# put down somewhere else, left to settle, the program quit and started again.
+. "$(dirname "$0")/lib.sh"
+
+start_x with-tray
+db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
+start_app
+wait_until 10 test -s "$db" || fail "no database"
+wait_until 10 overlay_window || fail "no overlay appeared"
+# Keep the character from wandering off on its own, so the resting place is the one we chose.
+sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"never\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
+    fail "could not store the settings"
+choose_tray_item Up
+wait "$APP_PID"
+
+start_app
+wait_until 10 overlay_window || fail "no overlay after the first restart"
+w=$(overlay_window)
+wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
+sleep 1
+read -r x y width height < <(window_geometry "$w")
+# Carry it 500 px to the left and put it down.
+cx=$((x + width / 2))
+cy=$((y + height * 2 / 3))
+target=$((cx - 500))
+xdotool mousemove "$cx" "$cy"
+sleep 0.5
+xdotool mousedown 1
+for step in $(seq 1 20); do
+    xdotool mousemove $((cx - step * 25)) $((cy - 100))
+    sleep 0.03
+done
+xdotool mouseup 1
+xdotool mousemove 5 5
+sleep 6
+read -r rested _ _ _ < <(window_geometry "$w")
+e2e_log "rested at x=$rested (started at $x)"
+((rested < x - 300)) || fail "the character was not carried away ($rested, from $x)"
+saved=$(sqlite3 -readonly "$db" "SELECT value FROM settings WHERE key = 'lastPosition'")
+e2e_log "saved position: $saved"
+[ -n "$saved" ] || fail "no position was saved"
+
+choose_tray_item Up
+wait "$APP_PID"
+start_app
+wait_until 10 overlay_window || fail "no overlay after the second restart"
+w=$(overlay_window)
+wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
+back() { read -r bx _ _ _ < <(window_geometry "$w"); ((bx >= rested - 2 && bx <= rested + 2)); }
+wait_until 5 back || fail "the character did not come back to x=$rested"
+e2e_log "ok"
