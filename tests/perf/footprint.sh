@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program under a private X server and reports its resident memory and CPU use
-# over a stretch of time, for each situation given:
-#   tests/perf/footprint.sh [SECONDS]        (TIKO_BIN names the program; default build/bin)
+# while the character stands (autonomy off), while it roams, and while it is hidden from the
+# tray:   tests/perf/footprint.sh [SECONDS]      (TIKO_BIN names the program)
 # Reported, not asserted: the numbers go into the notes of the work they measure.
 here=$(cd "$(dirname "$0")" && pwd)
 export TIKO_BIN=${TIKO_BIN:-$here/../../build/bin/tiko-mer}
@@ -25,15 +25,30 @@ measure() {
     end_ticks=$(cpu_ticks "$APP_PID")
     end_ns=$(date +%s%N)
     awk -v l="$1" -v t=$((end_ticks - start_ticks)) -v hz="$ticks" -v ns=$((end_ns - start_ns)) \
-        -v kb="$peak" 'BEGIN { printf "%-28s RSS %6.1f MB   CPU %5.2f %% of one core\n",
+        -v kb="$peak" 'BEGIN { printf "%-34s RSS %6.1f MB   CPU %5.2f %% of one core\n",
             l, kb / 1024, 100 * (t / hz) / (ns / 1e9) }'
 }
 
+db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
+run_with_roam_mode() {
+    start_app
+    wait_until 10 test -s "$db" || fail "no database"
+    wait_until 10 overlay_window || fail "no overlay appeared"
+    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"$1\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
+        fail "could not store the settings"
+    choose_tray_item Up
+    wait "$APP_PID"
+    start_app
+    wait_until 10 overlay_window || fail "no overlay appeared"
+    sleep 3
+}
+
 start_x with-tray
-start_app
-wait_until 10 overlay_window || fail "no overlay appeared"
-sleep 2
-measure "standing (idle clip)"
+run_with_roam_mode never
+measure "standing (autonomy off)"
 choose_tray_item Down
-wait_until 5 sh -c "xwininfo -id $(overlay_window 2>/dev/null || echo 0) 2>/dev/null | grep -q IsUnMapped" || true
 measure "hidden from the tray"
+choose_tray_item Up
+wait "$APP_PID"
+run_with_roam_mode always
+measure "roaming (autonomy on)"
