@@ -522,10 +522,13 @@ void CompanionRuntime::handleTray(TrayAction action) {
     switch (action) {
     case TrayAction::Hidden:
         ports_.tickLoop.setPaused(true);
+        // Nothing can be pointed at while hidden: stop polling the cursor too.
+        interaction_.stop();
         recordVisibility(false);
         return;
     case TrayAction::Shown:
         ports_.tickLoop.setPaused(false);
+        interaction_.start();
         recordVisibility(true);
         return;
     case TrayAction::ToggleReminders:
