@@ -18,7 +18,7 @@ std::vector<std::filesystem::path> defaultApplicationFolders();
 std::vector<std::filesystem::path> defaultSearchPath();
 
 // The arguments of an Exec value after the desktop-entry unescaping: quoted arguments, escaped
-// characters and field codes (which are dropped) handled as the specification describes.
+// characters and field codes (which are dropped) handled by the freedesktop.org Exec rules.
 std::vector<std::string> splitExec(std::string_view execValue);
 
 // The installed applications of a Linux desktop, read from the desktop entries (never run):
