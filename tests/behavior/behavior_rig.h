@@ -31,14 +31,14 @@ public:
     WalkArea walkArea{0, 1792, 0, 952};
     double walkSpeed = 70;
     double dashSpeed = 150;
-    MovePoint pos{800, 952};
+    Point pos{800, 952};
     MoveMode moveMode = MoveMode::Idle;
     bool facingLeft = false;
     std::optional<double> target;
     std::function<void(WalkEnd)> done;
     double velocityY = 0;
 
-    MovePoint position() const override { return pos; }
+    Point position() const override { return pos; }
     MoveMode mode() const override { return moveMode; }
     WalkArea area() const override { return walkArea; }
     double runSpeed() const override { return dashSpeed; }
@@ -57,7 +57,7 @@ public:
         }
         cancelWalk();
     }
-    void setPosition(MovePoint p, std::optional<MoveMode> m) override {
+    void setPosition(Point p, std::optional<MoveMode> m) override {
         auto dropped = std::move(done);
         done = nullptr;
         target.reset();

@@ -201,7 +201,7 @@ void AutonomousBehavior::faceOutward(EdgeSide side) {
 
 bool AutonomousBehavior::startPose(const PoseDefinition& pose) {
     lastPoseId_ = pose.id;
-    const MovePoint at = movement_->position();
+    const Point at = movement_->position();
     const WalkArea area = movement_->area();
     ActivePose a;
     a.serial = ++poseSerial_;
@@ -347,7 +347,7 @@ void AutonomousBehavior::finishPose(std::uint64_t serial) {
         return;
     }
     active_.reset();
-    const MovePoint at = movement_->position();
+    const Point at = movement_->position();
     movement_->setPosition({at.x, movement_->area().groundY}, MoveMode::Idle);
     animation_->play("idle", {AMBIENT, true, false, nullptr});
     newPause();
@@ -359,7 +359,7 @@ void AutonomousBehavior::finishPose(std::uint64_t serial) {
 void AutonomousBehavior::interrupt() {
     if (active_) {
         active_.reset();
-        const MovePoint at = movement_->position();
+        const Point at = movement_->position();
         movement_->setPosition({at.x, movement_->area().groundY}, MoveMode::Idle);
         movement_->stop();
         animation_->play("idle", {AMBIENT, true, false, nullptr});

@@ -11,7 +11,7 @@ IdleMonitor::IdleMonitor(const Clock& clock, SystemIdleSource* system, double id
     , idleAfterSeconds_(idleAfterSeconds)
     , lastActivityAt_(clock.nowMs()) {}
 
-void IdleMonitor::observeCursor(MovePoint point) {
+void IdleMonitor::observeCursor(Point point) {
     if (lastCursor_ &&
         std::abs(point.x - lastCursor_->x) + std::abs(point.y - lastCursor_->y) > 2) {
         markActive();

@@ -21,7 +21,7 @@ public:
     explicit IdleMonitor(const Clock& clock, SystemIdleSource* system = nullptr,
                          double idleAfterSeconds = kDefaultIdleAfterSeconds);
 
-    void observeCursor(MovePoint point);
+    void observeCursor(Point point);
     void markActive();
     // Re-evaluates the idle state; true when it changed.
     bool update();
@@ -37,7 +37,7 @@ private:
     std::int64_t lastActivityAt_;
     std::optional<std::int64_t> lastSystemInputAt_;
     std::optional<std::int64_t> lastSystemPollAt_;
-    std::optional<MovePoint> lastCursor_;
+    std::optional<Point> lastCursor_;
     bool idle_ = false;
 };
 

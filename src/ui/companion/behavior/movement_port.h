@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/companion/displays/desktop_geometry.h"
+
 #include <functional>
 #include <optional>
 
@@ -12,11 +14,6 @@ enum class MoveMode { Idle, Walking, Falling, Held };
 
 // How a walk ended: reached its target, or was replaced, stopped or overridden by a placement.
 enum class WalkEnd { Arrived, Cancelled };
-
-struct MovePoint {
-    double x = 0;
-    double y = 0;
-};
 
 // The current work area as the behaviour sees it: the walkable range of x, the top of the work
 // area and the ground line (the y of a character standing on the bottom of the work area).
@@ -31,7 +28,7 @@ class MovementPort {
 public:
     virtual ~MovementPort() = default;
 
-    virtual MovePoint position() const = 0;
+    virtual Point position() const = 0;
     virtual MoveMode mode() const = 0;
     virtual WalkArea area() const = 0;
     // Px per second of a dash; the walking speed when the pack has no running speed.
@@ -46,7 +43,7 @@ public:
     virtual void stop() = 0;
     // Places the character (clamped into the work area), in `mode` or the current one; cancels
     // a walk in progress.
-    virtual void setPosition(MovePoint point, std::optional<MoveMode> mode) = 0;
+    virtual void setPosition(Point point, std::optional<MoveMode> mode) = 0;
 };
 
 } // namespace tiko::ui

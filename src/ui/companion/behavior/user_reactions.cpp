@@ -48,7 +48,7 @@ void UserReactions::settleBeforeReaction() {
         behavior_->snoozePose(*pose);
     }
     const WalkArea area = movement_->area();
-    const MovePoint at = movement_->position();
+    const Point at = movement_->position();
     const bool airborne = at.y < area.groundY - 1;
     if (pose || airborne) {
         behavior_->interrupt();

@@ -35,9 +35,8 @@ MovementMode fromPort(MoveMode mode) {
 
 } // namespace
 
-MovePoint RuntimeMovement::position() const {
-    const Point p = movement_.getSnapshot().position;
-    return {p.x, p.y};
+Point RuntimeMovement::position() const {
+    return movement_.getSnapshot().position;
 }
 
 MoveMode RuntimeMovement::mode() const {
@@ -57,7 +56,7 @@ void RuntimeMovement::walkTo(double x, std::function<void(WalkEnd)> done) {
     });
 }
 
-void RuntimeMovement::setPosition(MovePoint point, std::optional<MoveMode> mode) {
+void RuntimeMovement::setPosition(Point point, std::optional<MoveMode> mode) {
     std::optional<MovementMode> m;
     if (mode) {
         m = fromPort(*mode);

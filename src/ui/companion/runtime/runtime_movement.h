@@ -12,14 +12,14 @@ public:
         : movement_(movement)
         , boundaries_(boundaries) {}
 
-    MovePoint position() const override;
+    Point position() const override;
     MoveMode mode() const override;
     WalkArea area() const override;
     double runSpeed() const override { return movement_.getRunSpeed(); }
     void walkTo(double x, std::function<void(WalkEnd)> done) override;
     void faceToward(double x) override { movement_.faceToward(x); }
     void stop() override { movement_.stop(); }
-    void setPosition(MovePoint point, std::optional<MoveMode> mode) override;
+    void setPosition(Point point, std::optional<MoveMode> mode) override;
 
 private:
     MovementController& movement_;
