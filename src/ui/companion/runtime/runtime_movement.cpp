@@ -61,7 +61,7 @@ void RuntimeMovement::setPosition(Point point, std::optional<MoveMode> mode) {
     if (mode) {
         m = fromPort(*mode);
     }
-    movement_.setPosition({point.x, point.y}, m);
+    movement_.setPosition(point, m);
 }
 
 } // namespace tiko::ui
