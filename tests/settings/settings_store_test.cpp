@@ -2,6 +2,7 @@
 #include "database/storage_test_support.h"
 #include "host/commands/task_runner.h"
 #include "host/events/event_bus.h"
+#include "support/manual_task_runner.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/settings/event_bus_broadcaster.h"
 #include "ui/shared/settings/settings_repository.h"
@@ -16,27 +17,6 @@ namespace {
 
 using testing::CollectingSink;
 using testing::ScratchDir;
-
-// The main thread's queue: events wait here until the test lets them through.
-class ManualTaskRunner final : public host::TaskRunner {
-public:
-    void runInBackground(std::function<void()> work) override { work(); }
-    void postToMain(std::function<void()> work) override { queue.push_back(std::move(work)); }
-    bool runOne() {
-        if (queue.empty()) {
-            return false;
-        }
-        auto w = std::move(queue.front());
-        queue.pop_front();
-        w();
-        return true;
-    }
-    void runAll() {
-        while (runOne()) {
-        }
-    }
-    std::deque<std::function<void()>> queue;
-};
 
 // Writes a store queued for later, so a test can interleave them with events.
 struct ManualScheduler {
@@ -60,7 +40,8 @@ class TwoPages : public ::testing::Test {
 protected:
     ScratchDir dir;
     CollectingSink sinkA, sinkB;
-    ManualTaskRunner mainThread;
+    // The main thread's queue: events wait here until the test lets them through.
+    test::ManualTaskRunner mainThread;
     host::EventBus bus{mainThread};
     EventBusSettingsBroadcaster broadcaster{bus};
     db::SharedDatabase dbA{dir.path(), sinkA};
@@ -98,7 +79,7 @@ TEST_F(TwoPages, UpdateIsCurrentAtOnceListenersRunBeforeTheWriteAndTheOtherPageF
     EXPECT_FALSE(diskHadItWhenNotified);
     EXPECT_FALSE(onDisk().general.soundEnabled);
     EXPECT_TRUE(b->current().general.soundEnabled); // the event has not been delivered yet
-    mainThread.runAll();
+    mainThread.drain();
     EXPECT_FALSE(b->current().general.soundEnabled);
     // The sender hears its own broadcast too.
     EXPECT_EQ(seenSound, (std::vector<bool>{false, false}));
@@ -117,7 +98,7 @@ TEST_F(TwoPages, FailedWriteKeepsTheValuesHereLogsAndSendsNothing) {
                     .ok());
     bool result = true;
     a->update(patch(R"({"behavior":{"visitMinutes":9}})"), [&](bool ok) { result = ok; });
-    mainThread.runAll();
+    mainThread.drain();
     EXPECT_FALSE(result);
     EXPECT_EQ(a->current().behavior.visitMinutes, 9);
     EXPECT_EQ(b->current().behavior.visitMinutes, 3);
@@ -135,7 +116,7 @@ TEST_F(TwoPages, EchoOfAnOlderUpdateDoesNotUndoANewerOne) {
     ASSERT_TRUE(mainThread.runOne());
     EXPECT_EQ(a->current().behavior.awayMinutes, 50);
     a->update(patch(R"({"duo":{"enabled":true}})"));
-    mainThread.runAll();
+    mainThread.drain();
     for (const auto* s : {&a->current(), &b->current()}) {
         EXPECT_EQ(s->behavior.visitMinutes, 5);
         EXPECT_EQ(s->behavior.awayMinutes, 50);
@@ -158,7 +139,7 @@ TEST_F(TwoPages, ResetRacingAQueuedSaveIsNotUndone) {
     EXPECT_EQ(a->current(), AppSettings{});
     while (writes.runOne()) {
     }
-    mainThread.runAll();
+    mainThread.drain();
     EXPECT_TRUE(saved);
     EXPECT_TRUE(reset);
     EXPECT_EQ(a->current(), AppSettings{});
@@ -172,13 +153,13 @@ TEST_F(TwoPages, ResetAlsoForgetsThePositionAndTellsTheOtherPage) {
     auto a = open(dbA, sinkA);
     auto b = open(dbB, sinkB);
     b->update(patch(R"({"character":{"scale":2}})"));
-    mainThread.runAll();
+    mainThread.drain();
     EXPECT_EQ(a->current().character.scale, 2);
     CollectingSink quiet;
     SettingsRepository repo(dbA.get().value(), quiet);
     ASSERT_TRUE(repo.savePosition(SavedPosition{"d", 3, 4, Json::object()}).ok());
     a->resetToDefaults();
-    mainThread.runAll();
+    mainThread.drain();
     EXPECT_EQ(b->current(), AppSettings{});
     EXPECT_FALSE(repo.loadPosition().value());
     EXPECT_FALSE(repo.readValue("settings").value());
@@ -194,7 +175,7 @@ TEST_F(TwoPages, DisposeFinishesQueuedWritesAndStopsListening) {
     EXPECT_EQ(bus.listenerCount("companion://settings-changed"), 0u);
     a.reset();
     writes.runOne(); // a drain posted before disposal finds nothing left
-    mainThread.runAll();
+    mainThread.drain();
 }
 
 TEST_F(TwoPages, OpenFailsWhenTheDatabaseCannotBeOpened) {

@@ -34,24 +34,28 @@ public:
             t.join();
         }
     }
+    // Runs the oldest queued main-thread task, if any, so a test can interleave them.
+    bool runOne() {
+        joinBackground();
+        std::function<void()> next;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) {
+                return false;
+            }
+            next = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        next();
+        return true;
+    }
     // Runs queued main-thread work, including work queued while draining.
     std::size_t drain() {
-        joinBackground();
         std::size_t n = 0;
-        for (;;) {
-            std::function<void()> next;
-            {
-                std::lock_guard lock(mutex_);
-                if (queue_.empty()) {
-                    return n;
-                }
-                next = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            next();
+        while (runOne()) {
             ++n;
-            joinBackground();
         }
+        return n;
     }
 
 private:
