@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,6 +57,24 @@ Status check(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* what) {
     return {};
 }
 
+// Asks the window manager to change a property of a mapped window (it owns them then).
+Status requestFromWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
+                                std::array<std::uint32_t, 5> data, const char* what) {
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = type;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        ev.data.data32[i] = data[i];
+    }
+    auto cookie = xcb_send_event_checked(c, 0, rootOf(c, window),
+                                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
+                                             XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                         reinterpret_cast<const char*>(&ev));
+    return check(c, cookie, what);
+}
+
 std::vector<xcb_atom_t> currentStates(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmState) {
     std::vector<xcb_atom_t> out;
     auto cookie = xcb_get_property(c, 0, w, netWmState, XCB_ATOM_ATOM, 0, 64);
@@ -96,21 +115,14 @@ Status changeStates(std::uint32_t window, bool on, std::initializer_list<const c
             static_cast<std::uint32_t>(current.size()), current.data());
         return check(c, cookie, "setting _NET_WM_STATE");
     }
-    const xcb_window_t root = rootOf(c, window);
     for (std::size_t i = 0; i < states.size(); i += 2) {
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = window;
-        ev.type = netWmState;
-        ev.data.data32[0] = on ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
-        ev.data.data32[1] = states[i];
-        ev.data.data32[2] = i + 1 < states.size() ? states[i + 1] : 0;
-        ev.data.data32[3] = 1; // source: a normal application
-        auto cookie = xcb_send_event_checked(
-            c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char*>(&ev));
-        if (auto s = check(c, cookie, "asking the window manager for _NET_WM_STATE"); !s) {
+        // 1/0: _NET_WM_STATE_ADD / _REMOVE; up to two states a message; source 1: an
+        // ordinary application.
+        const std::uint32_t second = i + 1 < states.size() ? states[i + 1] : 0;
+        if (auto s = requestFromWindowManager(c, window, netWmState,
+                                              {on ? 1u : 0u, states[i], second, 1, 0},
+                                              "asking the window manager for _NET_WM_STATE");
+            !s) {
             return s;
         }
     }
@@ -152,19 +164,8 @@ Status setSticky(std::uint32_t window, bool on) {
                                                  XCB_ATOM_CARDINAL, 32, 1, &all),
                      "setting _NET_WM_DESKTOP");
     }
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = window;
-    ev.type = desktop;
-    ev.data.data32[0] = on ? 0xFFFFFFFFu : 0;
-    ev.data.data32[1] = 1;
-    return check(c,
-                 xcb_send_event_checked(c, 0, rootOf(c, window),
-                                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
-                                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                                        reinterpret_cast<const char*>(&ev)),
-                 "asking the window manager for _NET_WM_DESKTOP");
+    return requestFromWindowManager(c, window, desktop, {on ? 0xFFFFFFFFu : 0u, 1, 0, 0, 0},
+                                    "asking the window manager for _NET_WM_DESKTOP");
 }
 
 } // namespace tiko::host::x11
