@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The living character as a user meets it: it stands on the bottom of the work area and
 # animates; a click on the overlay next to it (not on the character) reaches the window below;
-# picked up and dropped, it follows the pointer and falls back to the ground.
+# picked up and dropped, it follows the pointer, falls back to the ground and lands, and the
+# drop is not taken for a click.
 . "$(dirname "$0")/lib.sh"
 
-start_x
+start_x with-tray
 picom --backend xrender >"$E2E_DIR/picom.out" 2>&1 &
 e2e_track $!
 # The user's work fills the bottom of the screen, under the character.
@@ -34,8 +35,30 @@ xdotool click 1
 wait_until 3 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "user work" ]' ||
     fail "a click beside the character did not reach the window below ($(xdotool getactivewindow getwindowname))"
 
-# Pick the character up by its middle, lift it 300 px and let go.
+# Standing still from here on (no wandering or poses of its own), so that what it shows after
+# the drop comes from the drop alone.
+choose_tray_item Up
+wait "$APP_PID"
+db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
+sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"never\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
+    fail "could not store the settings"
+start_app
+wait_until 10 overlay_window || fail "no overlay after the restart"
+w=$(overlay_window)
+wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
+sleep 1
 read -r x y width height < <(window_geometry "$w")
+
+# The frames it draws while idling (the pointer far away).
+frame_id() { xwd -silent -id "$w" | md5sum | cut -d' ' -f1; }
+declare -A idle=()
+end=$((SECONDS + 3))
+while ((SECONDS < end)); do
+    idle[$(frame_id)]=1
+    sleep 0.05
+done
+
+# Pick the character up by its middle, lift it 300 px and let go.
 cx=$((x + width / 2))
 cy=$((y + height * 2 / 3))
 xdotool mousemove "$cx" "$cy"
@@ -57,5 +80,18 @@ wait_until 3 sh -c "xwininfo -id $w | grep -q 'Absolute upper-left Y:  *$y\$'" |
 ms=$((($(date +%s%N) - released) / 1000000))
 e2e_log "back on the ground ${ms} ms after the release"
 ((ms < 1500)) || fail "the fall took ${ms} ms"
+
+# On the ground it shows the landing for half a second and then idles; a click reaction would
+# follow with frames of its own.
+landed=$(date +%s%N)
+last=""
+while (($(date +%s%N) - landed < 3000000000)); do
+    id=$(frame_id)
+    [ -z "${idle[$id]:-}" ] && last=$((($(date +%s%N) - landed) / 1000000))
+    sleep 0.03
+done
+e2e_log "last frame other than idling ${last:-never} ms after touching the ground"
+[ -n "$last" ] || fail "no landing was shown"
+((last <= 900)) || fail "something other than idling showed ${last} ms after the landing"
 kill -0 "$APP_PID" || fail "the program ended"
 e2e_log "ok"

@@ -97,6 +97,22 @@ start_app() {
     e2e_track "$APP_PID"
 }
 
+# start_with_settings JSON: a first start creates the database, the settings document is
+# stored as JSON (keys left out keep their defaults), and the program is quit from the tray and
+# started again so that it reads them. Needs the tray host.
+start_with_settings() {
+    local db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
+    start_app
+    wait_until 10 test -s "$db" || fail "no database"
+    wait_until 10 overlay_window || fail "no overlay appeared"
+    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '$1') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
+        fail "could not store the settings"
+    choose_tray_item Up
+    wait "$APP_PID"
+    start_app
+    wait_until 10 overlay_window || fail "no overlay after the restart"
+}
+
 # Windows of our program, by title: `windows_titled "Tiko Mer Settings"`.
 windows_titled() { xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null; }
 

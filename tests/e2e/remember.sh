@@ -5,17 +5,8 @@
 
 start_x with-tray
 db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
-start_app
-wait_until 10 test -s "$db" || fail "no database"
-wait_until 10 overlay_window || fail "no overlay appeared"
 # Keep the character from wandering off on its own, so the resting place is the one we chose.
-sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"never\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
-    fail "could not store the settings"
-choose_tray_item Up
-wait "$APP_PID"
-
-start_app
-wait_until 10 overlay_window || fail "no overlay after the first restart"
+start_with_settings '{"behavior":{"roamMode":"never"}}'
 w=$(overlay_window)
 wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
 sleep 1
