@@ -1,0 +1,237 @@
+#include "reminder_director.h"
+
+#include <algorithm>
+
+namespace tiko::ui {
+namespace {
+
+constexpr const char* kReminderKeyPrefix = "reminder:";
+
+PageError errorOf(const Status& status) {
+    return PageError{"Error", status.error()};
+}
+
+} // namespace
+
+ReminderDirector::ReminderDirector(ReminderHooks hooks, SoundPlayer& sound, TimerService& timers,
+                                   const Clock& clock, const schedules::LocalTimeZone& zone,
+                                   PageLogSink& sink)
+    : hooks_(std::move(hooks))
+    , sound_(&sound)
+    , timers_(&timers)
+    , clock_(&clock)
+    , sink_(&sink)
+    , log_("REMINDER", sink)
+    , queue_(sink)
+    , reminders_(clock, sink)
+    , alarms_(clock, zone, sink) {}
+
+ReminderDirector::~ReminderDirector() {
+    cancelCheck();
+}
+
+void ReminderDirector::adopt(std::shared_ptr<schedules::ReminderRepository> repository,
+                             std::vector<schedules::Reminder> reminders) {
+    reminderRepository_ = std::move(repository);
+    reminders_.restore(std::move(reminders));
+    if (reminderRepository_) {
+        if (auto saved = reminderRepository_->saveSchedules(reminders_.reminders()); !saved.ok()) {
+            log_.warn("Could not persist restored reminder schedule", errorOf(saved));
+        }
+    }
+    scheduleNextCheck();
+}
+
+void ReminderDirector::adoptAlarms(std::shared_ptr<schedules::AlarmRepository> repository,
+                                   std::vector<schedules::Alarm> alarms) {
+    alarmRepository_ = std::move(repository);
+    alarms_.restore(std::move(alarms));
+    scheduleNextCheck();
+}
+
+void ReminderDirector::adoptEdits(std::optional<std::vector<schedules::Reminder>> reminders,
+                                  std::optional<std::vector<schedules::Alarm>> alarms) {
+    if (reminders) {
+        reminders_.replaceAll(std::move(*reminders));
+    }
+    if (alarms) {
+        alarms_.restore(std::move(*alarms));
+    }
+    scheduleNextCheck();
+}
+
+void ReminderDirector::startWithout() {
+    reminders_.load({});
+    scheduleNextCheck();
+}
+
+void ReminderDirector::enqueueAnnouncement(schedules::Announcement announcement) {
+    EventQueue::Entry entry;
+    entry.key = announcement.key;
+    entry.priority = announcement.priority;
+    // Builders always set an expiry; zero stands for none.
+    if (announcement.expiresAt > 0) {
+        entry.expiresAt = announcement.expiresAt;
+    }
+    entry.start = [this, a = std::move(announcement)] { run(a); };
+    queue_.push(std::move(entry));
+}
+
+void ReminderDirector::stop() {
+    cancelCheck();
+    queue_.clear();
+    pending_.reset();
+    performance_.reset();
+    setBubble(std::nullopt);
+}
+
+void ReminderDirector::update(double dt) {
+    if (pending_) {
+        if (!hooks_.isReadyForReminder()) {
+            return;
+        }
+        const schedules::Announcement announcement = std::move(*pending_);
+        pending_.reset();
+        startPerformance(announcement);
+        return;
+    }
+    if (performance_) {
+        performance_->update(dt);
+        if (performance_->isDone()) {
+            performance_.reset();
+            hooks_.finishReminder();
+        }
+        return;
+    }
+    if (hooks_.isBusy()) {
+        return;
+    }
+    if (auto entry = queue_.take(clock_->nowMs()); entry && entry->start) {
+        entry->start();
+    }
+}
+
+void ReminderDirector::setPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (paused) {
+        pausedAtMs_ = clock_->nowMs();
+        queue_.clear(
+            [](const EventQueue::Entry& e) { return e.key.starts_with(kReminderKeyPrefix); });
+        log_.info("Reminders paused; alarms still ring");
+        // Overdue reminders are left alone while paused; the next check waits for the alarms.
+        scheduleNextCheck();
+        return;
+    }
+    reminders_.deferAll(std::max<std::int64_t>(0, clock_->nowMs() - pausedAtMs_));
+    log_.info("Reminders resumed");
+    scheduleNextCheck();
+}
+
+void ReminderDirector::cancelCurrent() {
+    if (pending_) {
+        pending_.reset();
+        hooks_.finishReminder();
+        return;
+    }
+    if (performance_) {
+        performance_->cancel();
+        performance_.reset();
+        hooks_.finishReminder();
+    }
+}
+
+std::function<void()> ReminderDirector::subscribeBubble(BubbleListener listener) {
+    const std::uint64_t id = nextListenerId_++;
+    listeners_->emplace(id, std::move(listener));
+    std::weak_ptr<Listeners> weak = listeners_;
+    return [weak, id] {
+        if (auto listeners = weak.lock()) {
+            listeners->erase(id);
+        }
+    };
+}
+
+void ReminderDirector::scheduleNextCheck() {
+    cancelCheck();
+    // While reminders are paused their overdue entries stay overdue; only the alarms count.
+    const std::int64_t delay =
+        paused_ ? alarms_.sleepMs() : std::min(reminders_.sleepMs(), alarms_.sleepMs());
+    checkTimer_ = timers_->start(delay, [this] {
+        checkTimer_.reset();
+        queueDue();
+        scheduleNextCheck();
+    });
+}
+
+void ReminderDirector::cancelCheck() {
+    if (checkTimer_) {
+        timers_->cancel(*checkTimer_);
+        checkTimer_.reset();
+    }
+}
+
+void ReminderDirector::queueDue() {
+    const std::int64_t now = clock_->nowMs();
+    const auto dueAlarms = alarms_.takeDue();
+    if (!dueAlarms.empty()) {
+        if (alarmRepository_) {
+            if (auto saved = alarmRepository_->saveAll(alarms_.alarms()); !saved.ok()) {
+                log_.warn("Could not persist alarm schedule", errorOf(saved));
+            }
+        }
+        for (const auto& due : dueAlarms) {
+            enqueueAnnouncement(due.moment == schedules::AlarmScheduler::Moment::Lead
+                                    ? schedules::alarmWarningAnnouncement(due.alarm)
+                                    : schedules::alarmAnnouncement(due.alarm, now));
+        }
+    }
+    if (paused_) {
+        return;
+    }
+    const auto dueReminders = reminders_.takeDue();
+    if (dueReminders.empty()) {
+        return;
+    }
+    if (reminderRepository_) {
+        if (auto saved = reminderRepository_->saveAll(reminders_.reminders()); !saved.ok()) {
+            log_.warn("Could not persist reminder schedule", errorOf(saved));
+        }
+    }
+    for (const auto& reminder : dueReminders) {
+        enqueueAnnouncement(schedules::reminderAnnouncement(reminder, now));
+    }
+}
+
+void ReminderDirector::run(const schedules::Announcement& announcement) {
+    if (hooks_.prepareForReminder(announcement)) {
+        startPerformance(announcement);
+    } else {
+        pending_ = announcement;
+    }
+}
+
+void ReminderDirector::startPerformance(const schedules::Announcement& announcement) {
+    sound_->play(announcement.sound);
+    performance_ = std::make_unique<ReminderPerformance>(
+        announcement, hooks_.player,
+        [this](const std::optional<std::string>& text) { setBubble(text); }, *sink_);
+}
+
+void ReminderDirector::setBubble(const std::optional<std::string>& text) {
+    if (text == bubbleText_) {
+        return;
+    }
+    bubbleText_ = text;
+    // A listener may unsubscribe (itself or another) while being told.
+    const Listeners snapshot = *listeners_;
+    for (const auto& [id, listener] : snapshot) {
+        if (listeners_->count(id) > 0 && listener) {
+            listener(bubbleText_);
+        }
+    }
+}
+
+} // namespace tiko::ui
