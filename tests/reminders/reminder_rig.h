@@ -2,7 +2,9 @@
 
 #include "base/clock.h"
 #include "database/storage_test_support.h"
+#include "support/fake_sound_output.h"
 #include "support/page_log_capture.h"
+#include "support/utc_zone.h"
 #include "ui/companion/behavior/animation_port.h"
 #include "ui/companion/reminders/reminder_director.h"
 #include "ui/companion/reminders/sound_output.h"
@@ -43,10 +45,6 @@ private:
     const ManualTimers* timers_;
 };
 
-struct UtcZone final : schedules::LocalTimeZone {
-    std::int64_t offsetMsAt(std::int64_t) const override { return 0; }
-};
-
 struct PlayRecord {
     std::string name;
     int priority;
@@ -76,19 +74,6 @@ public:
 
 private:
     const Clock* clock_;
-};
-
-class FakeSoundOutput final : public SoundOutput {
-public:
-    bool play(const std::string& url, double volume) override {
-        plays.emplace_back(url, volume);
-        return failing.count(url) == 0;
-    }
-    void stopAll() override { ++stops; }
-
-    std::vector<std::pair<std::string, double>> plays;
-    std::set<std::string> failing;
-    int stops = 0;
 };
 
 // A director over real repositories in a scratch database, manual timers, and a runtime that

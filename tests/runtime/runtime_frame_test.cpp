@@ -103,7 +103,8 @@ TEST_F(RuntimeFrames, APositionIsSavedOnceFourSecondsAfterComingToRestAndRestore
     EXPECT_EQ(stored()->y, kGroundY);
     sim.runFor(10);
     EXPECT_EQ(sim.rt().positionStore()->waiting(), std::nullopt);
-    EXPECT_EQ(sim.timers.pending(), 2u); // the display watcher and the cursor poll only
+    // The display watcher, the cursor poll and the reminder check only.
+    EXPECT_EQ(sim.timers.pending(), 3u);
 
     sim.boot.reset();
     RuntimeSim next(dir.path);

@@ -3,8 +3,10 @@
 #include "base/clock.h"
 #include "host/events/event_bus.h"
 #include "host/events/event_names.h"
+#include "support/fake_sound_output.h"
 #include "support/manual_task_runner.h"
 #include "support/page_log_capture.h"
+#include "support/utc_zone.h"
 #include "ui/companion/animation/frame_cache.h"
 #include "ui/companion/runtime/companion_bootstrap.h"
 #include "ui/companion/runtime/pack_avatar_source.h"
@@ -218,9 +220,9 @@ public:
         : database(dataDir, log)
         , avatars(log)
         , tickLoop(frames, clock, log)
-        , ports{clock,  random,  timers,   log,      monitors, cursor,  clickThrough, windowFrame,
-                window, nullptr, tickLoop, commands, bus,      avatars, database,     broadcaster} {
-    }
+        , ports{clock,        random,      timers,   log,         monitors, cursor,
+                clickThrough, windowFrame, window,   nullptr,     tickLoop, commands,
+                bus,          avatars,     database, broadcaster, sound,    zone} {}
 
     ~RuntimeSim() { boot.reset(); }
 
@@ -327,6 +329,8 @@ public:
     FakeCommands commands;
     ScriptedAvatars avatars;
     TickLoop tickLoop;
+    FakeSoundOutput sound;
+    UtcZone zone;
     RuntimePorts ports;
     std::unique_ptr<CompanionBootstrap> boot;
     double elapsedMs = 0;

@@ -112,6 +112,8 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
           InteractionConfig{}, interactionEvents())
     , watcher_(*displays_, ports.timers, ports.sink,
                [this](const std::vector<DisplayInfo>& list) { onDisplaysChanged(list); })
+    , sound_(ports.sound, ports.sink)
+    , director_(reminderHooks(), sound_, ports.timers, ports.clock, ports.zone, ports.sink)
     , chosenAvatarId_(avatar.id)
     , loadedAvatarId_(avatar.id) {
     conditions_.runtime = this;
@@ -121,6 +123,8 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
     layout_ = singleLayout(companionSize_, movement_.getSnapshot().position,
                            currentDisplay_.workArea, false);
     scene_.windowSize = layout_.windowSize;
+    bubbleUnsubscribe_ =
+        director_.subscribeBubble([this](const std::optional<std::string>&) { onBubbleChanged(); });
 }
 
 CompanionRuntime::~CompanionRuntime() {
@@ -156,7 +160,44 @@ InteractionEvents CompanionRuntime::interactionEvents() {
     return e;
 }
 
+ReminderHooks CompanionRuntime::reminderHooks() {
+    return ReminderHooks{animation_,
+                         [this] {
+                             return interaction_.isDragging() ||
+                                    movement_.getSnapshot().mode == MovementMode::Held;
+                         },
+                         [this](const schedules::Announcement& a) { return prepareForReminder(a); },
+                         // Edge visits and handovers, which keep an announcement waiting, are not
+                         // part of this build: a prepared announcement is always ready at once.
+                         [] { return true; }, [this] { finishReminder(); }};
+}
+
+bool CompanionRuntime::prepareForReminder(const schedules::Announcement&) {
+    sleep_.wakeUp();
+    idle_.markActive();
+    behavior_.interrupt();
+    // Coming in from a screen edge, or handing over to the announcement's own avatar, arrives
+    // with the edge visits; until then every announcement is acted out where the character
+    // stands, by the loaded avatar.
+    return true;
+}
+
+void CompanionRuntime::finishReminder() {
+    // An avatar choice made while the character was speaking is taken up now.
+    if (loadedAvatarId_ != chosenAvatarId_) {
+        swapAvatar(chosenAvatarId_, false);
+    }
+}
+
+void CompanionRuntime::onBubbleChanged() {
+    if (settingsReady_) {
+        applyFrame();
+        publishScene();
+    }
+}
+
 void CompanionRuntime::onDragStart() {
+    director_.cancelCurrent();
     if (const auto pose = behavior_.activePoseId()) {
         behavior_.snoozePose(*pose, kDragSnoozeMs);
     }
@@ -234,6 +275,11 @@ void CompanionRuntime::dispose() {
     if (started_) {
         interaction_.stop();
     }
+    director_.stop();
+    if (bubbleUnsubscribe_) {
+        bubbleUnsubscribe_();
+        bubbleUnsubscribe_ = nullptr;
+    }
     if (settingsUnsubscribe_) {
         settingsUnsubscribe_();
         settingsUnsubscribe_ = nullptr;
@@ -246,6 +292,7 @@ void CompanionRuntime::dispose() {
         ports_.bus.unsubscribe(scheduleSubscription_);
         scheduleSubscription_ = 0;
     }
+    sound_.dispose();
     if (positionStore_) {
         positionStore_->flush();
         positionStore_->dispose();
@@ -261,8 +308,7 @@ void CompanionRuntime::loadSavedState() {
     if (const Status s = loadSavedStateSteps(); !s) {
         log_.error("Could not load saved state; continuing with defaults",
                    PageError{"Error", s.error()});
-        reminders_.clear();
-        alarms_.clear();
+        director_.startWithout();
     }
     settingsReady_ = true;
     applyFrame();
@@ -300,7 +346,7 @@ Status CompanionRuntime::loadSavedStateSteps() {
     if (Status s = restorePosition(); !s) {
         return s;
     }
-    if (Status s = loadSchedules(); !s) {
+    if (Status s = adoptSchedules(); !s) {
         return s;
     }
     scheduleSubscription_ = ports_.bus.subscribe(
@@ -332,26 +378,31 @@ Status CompanionRuntime::restorePosition() {
     return {};
 }
 
-Status CompanionRuntime::loadSchedules() {
-    auto reminders =
-        schedules::ReminderRepository(db_, ports_.sink).loadOrSeed(ports_.clock.nowMs());
+Status CompanionRuntime::adoptSchedules() {
+    reminderRepository_ = std::make_shared<schedules::ReminderRepository>(db_, ports_.sink);
+    auto reminders = reminderRepository_->loadOrSeed(ports_.clock.nowMs());
     if (!reminders) {
         return Status::failure(reminders.error());
     }
-    auto alarms = schedules::AlarmRepository(db_).loadAll();
+    director_.adopt(reminderRepository_, std::move(reminders).value());
+    alarmRepository_ = std::make_shared<schedules::AlarmRepository>(db_);
+    auto alarms = alarmRepository_->loadAll();
     if (!alarms) {
         return Status::failure(alarms.error());
     }
-    reminders_ = std::move(reminders).value();
-    alarms_ = std::move(alarms).value();
+    director_.adoptAlarms(alarmRepository_, std::move(alarms).value());
     return {};
 }
 
 void CompanionRuntime::reloadSchedules() {
-    if (const Status s = loadSchedules(); !s) {
-        log_.error("Could not reload the schedules after an edit", PageError{"Error", s.error()});
+    auto reminders = reminderRepository_->loadOrSeed(ports_.clock.nowMs());
+    auto alarms = alarmRepository_->loadAll();
+    if (!reminders || !alarms) {
+        log_.error("Could not reload the schedules after an edit",
+                   PageError{"Error", !reminders ? reminders.error() : alarms.error()});
         return;
     }
+    director_.adoptEdits(std::move(reminders).value(), std::move(alarms).value());
     log_.info("Reloaded reminders and alarms after an edit");
 }
 
@@ -429,6 +480,7 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
     player_.setSpeed(s.character.animationSpeed);
     ports_.tickLoop.setMaxFps(s.advanced.maxFps);
     debug_ = s.advanced.debugMode;
+    sound_.setEnabled(s.general.soundEnabled);
     if (s.character.scale != scaleMultiplier_) {
         scaleMultiplier_ = s.character.scale;
         companionSize_ = companionSizeFor(manifest_);
@@ -453,7 +505,10 @@ void CompanionRuntime::applyAvatarChoice(const settings::AppSettings& s) {
         const bool onlyRevision = id == chosenAvatarId_;
         chosenAvatarId_ = id;
         loadedAvatarRevision_ = revision;
-        swapAvatar(id, onlyRevision);
+        // Not in the middle of an announcement: finishing it takes up the new choice.
+        if (!director_.isPerforming()) {
+            swapAvatar(id, onlyRevision);
+        }
     }
     notifySettings();
 }
@@ -532,14 +587,14 @@ void CompanionRuntime::handleTray(TrayAction action) {
         recordVisibility(true);
         return;
     case TrayAction::ToggleReminders:
+        director_.setPaused(!director_.isPaused());
+        return;
     case TrayAction::ToggleAi:
     case TrayAction::StepOut:
-        // Pausing reminders, pausing AI comments and stepping out arrive with the reminder
-        // presentation, the activity watcher and the away cycle.
+        // Pausing AI comments and stepping out arrive with the activity watcher and the away
+        // cycle.
         log_.warn("Tray action is not available in this build",
-                  std::string(action == TrayAction::ToggleReminders ? "toggle-reminders"
-                              : action == TrayAction::ToggleAi      ? "toggle-ai"
-                                                                    : "step-out"));
+                  std::string(action == TrayAction::ToggleAi ? "toggle-ai" : "step-out"));
         return;
     }
 }
@@ -572,36 +627,23 @@ void CompanionRuntime::contextMenu(Point screen) {
     interaction_.handlePointerDown(2, screen, movement_.getSnapshot().position);
 }
 
-void CompanionRuntime::showBubble(std::string text) {
-    bubbleText_ = std::move(text);
-    if (settingsReady_) {
-        applyFrame();
-        publishScene();
-    }
-}
-
-void CompanionRuntime::hideBubble() {
-    bubbleText_.reset();
-    if (settingsReady_) {
-        applyFrame();
-        publishScene();
-    }
-}
-
 // ---- frames -------------------------------------------------------------------------------
 
 void CompanionRuntime::update(double seconds) {
     if (!settingsReady_) {
         return;
     }
-    // The normal branch. Reminders-only, the away cycle, handovers, announcements, monitor
-    // transitions and duo visits take precedence here once they are part of the runtime.
-    sleep_.checkSleep();
-    const bool asleep = sleep_.isSleeping();
-    if (autonomous_ && !asleep) {
-        behavior_.update(seconds);
-    } else if (!asleep && behavior_.activePoseId()) {
-        behavior_.update(seconds);
+    // Reminders-only, the away cycle, handovers, monitor transitions and duo visits take
+    // precedence here once they are part of the runtime.
+    director_.update(seconds);
+    if (!director_.isPerforming()) {
+        sleep_.checkSleep();
+        const bool asleep = sleep_.isSleeping();
+        if (autonomous_ && !asleep) {
+            behavior_.update(seconds);
+        } else if (!asleep && behavior_.activePoseId()) {
+            behavior_.update(seconds);
+        }
     }
     movement_.update(seconds);
     player_.update(seconds);
@@ -636,7 +678,8 @@ void CompanionRuntime::trace() {
 void CompanionRuntime::applyFrame() {
     const Point position = movement_.getSnapshot().position;
     const Rect& workArea = boundaries_.currentBounds();
-    layout_ = singleLayout(companionSize_, position, workArea, bubbleText_.has_value());
+    layout_ =
+        singleLayout(companionSize_, position, workArea, director_.getBubbleText().has_value());
     windowOrigin_ = windowOrigin(layout_, position, workArea);
     positioner_.apply({windowOrigin_, layout_.windowSize});
     const Hitbox& f = manifest_.hitbox;
@@ -655,9 +698,9 @@ void CompanionRuntime::publishScene() {
         main.direction = toString(movement_.getSnapshot().direction);
         main.sourceFacing = isCataloguePose(frame.clip) ? "right" : manifest_.facing;
         next.main = std::move(main);
-        if (bubbleText_) {
+        if (const auto& text = director_.getBubbleText()) {
             if (auto geometry = bubbleGeometry(layout_)) {
-                next.bubble = BubbleScene{*bubbleText_, *geometry};
+                next.bubble = BubbleScene{*text, *geometry};
             }
         }
         if (debug_) {

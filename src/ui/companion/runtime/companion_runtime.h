@@ -29,6 +29,9 @@
 #include "ui/companion/motion/interaction_controller.h"
 #include "ui/companion/motion/movement_controller.h"
 #include "ui/companion/motion/press_tracker.h"
+#include "ui/companion/reminders/reminder_director.h"
+#include "ui/companion/reminders/sound_output.h"
+#include "ui/companion/reminders/sound_player.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/schedules/alarm.h"
 #include "ui/shared/schedules/reminder.h"
@@ -64,6 +67,8 @@ struct RuntimePorts {
     AvatarSource& avatars;
     db::SharedDatabase& database;
     settings::SettingsBroadcaster& broadcaster;
+    SoundOutput& sound;
+    const schedules::LocalTimeZone& zone;
 };
 
 // The companion page's one central object: it owns the character's modules, runs one frame at
@@ -123,9 +128,12 @@ public:
     // The platform's screens changed: refresh the display list now.
     void checkDisplaysNow() { watcher_.checkNow(); }
 
-    // A line in the speech bubble (plain text), until hideBubble.
-    void showBubble(std::string text);
-    void hideBubble();
+    // Something to act out now or when its turn comes (a reminder, an alarm, a comment).
+    void enqueueAnnouncement(schedules::Announcement announcement) {
+        director_.enqueueAnnouncement(std::move(announcement));
+    }
+    // The platform found that a sound cannot be played after all.
+    void soundFailed(const std::string& url) { sound_.markFailed(url); }
 
     void applySettings(const settings::AppSettings& settings);
     void swapAvatar(const std::string& id, bool force);
@@ -146,17 +154,17 @@ public:
     const WindowPositioner& positioner() const { return positioner_; }
     settings::SettingsStore* settingsStore() const { return settingsStore_.get(); }
     const PositionStore* positionStore() const { return positionStore_.get(); }
-    // Held for the reminder presentation, which takes them over when it exists.
-    const std::vector<schedules::Reminder>& reminders() const { return reminders_; }
-    const std::vector<schedules::Alarm>& alarms() const { return alarms_; }
+    const ReminderDirector& reminders() const { return director_; }
+    const SoundPlayer& sound() const { return sound_; }
+    const std::optional<std::string>& getBubbleText() const { return director_.getBubbleText(); }
 
 private:
     struct Conditions final : BehaviorConditions {
         const CompanionRuntime* runtime = nullptr;
         bool remindersOnly() const override { return runtime->roamMode_ == "reminders-only"; }
-        // Monitor transitions and announcements are not part of this build yet.
+        // Monitor transitions are not part of this build yet.
         bool monitorTransitionActive() const override { return false; }
-        bool announcementShown() const override { return false; }
+        bool announcementShown() const override { return runtime->director_.isPerforming(); }
     };
 
     CompanionRuntime(const RuntimePorts& ports, PreparedAvatar avatar, AnimationPlayer player,
@@ -164,10 +172,14 @@ private:
                      Point position, WindowFrame window);
 
     InteractionEvents interactionEvents();
+    ReminderHooks reminderHooks();
+    bool prepareForReminder(const schedules::Announcement& announcement);
+    void finishReminder();
+    void onBubbleChanged();
     void loadSavedState();
     Status loadSavedStateSteps();
     Status restorePosition();
-    Status loadSchedules();
+    Status adoptSchedules();
     void reloadSchedules();
     void enterDisplay(const DisplayInfo& display);
     void onDisplaysChanged(const std::vector<DisplayInfo>& displays);
@@ -207,6 +219,8 @@ private:
     InteractionController interaction_;
     DisplayWatcher watcher_;
     PressTracker press_;
+    SoundPlayer sound_;
+    ReminderDirector director_;
 
     // Flags and values of the settings.
     bool started_ = false;
@@ -227,7 +241,7 @@ private:
     CompanionLayout layout_;
     Point windowOrigin_;
     Rect hitbox_;
-    std::optional<std::string> bubbleText_;
+    std::function<void()> bubbleUnsubscribe_;
     std::int64_t lastTraceMs_ = 0;
 
     std::shared_ptr<db::Database> db_;
@@ -235,8 +249,8 @@ private:
     std::unique_ptr<PositionStore> positionStore_;
     std::unique_ptr<settings::SettingsStore> settingsStore_;
     std::function<void()> settingsUnsubscribe_;
-    std::vector<schedules::Reminder> reminders_;
-    std::vector<schedules::Alarm> alarms_;
+    std::shared_ptr<schedules::ReminderRepository> reminderRepository_;
+    std::shared_ptr<schedules::AlarmRepository> alarmRepository_;
 
     TickLoop::ListenerId tickId_ = 0;
     host::EventBus::SubscriptionId traySubscription_ = 0;

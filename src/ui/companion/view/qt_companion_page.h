@@ -5,6 +5,7 @@
 #include "host/events/event_bus.h"
 #include "overlay_view.h"
 #include "qt_page_ports.h"
+#include "qt_sound_output.h"
 #include "ui/companion/behavior/system_idle_source.h"
 #include "ui/companion/runtime/companion_bootstrap.h"
 #include "ui/companion/runtime/pack_avatar_source.h"
@@ -14,6 +15,7 @@
 #include "ui/shared/characters/character_loader.h"
 #include "ui/shared/characters/frame_reader.h"
 #include "ui/shared/database/companion_database.h"
+#include "ui/shared/schedules/local_time.h"
 #include "ui/shared/settings/event_bus_broadcaster.h"
 
 #include <QObject>
@@ -56,6 +58,8 @@ private:
     PackAvatarSource avatars_;
     db::SharedDatabase database_;
     settings::EventBusSettingsBroadcaster broadcaster_;
+    QtSoundOutput sound_;
+    schedules::SystemTimeZone zone_;
     CompanionBootstrap bootstrap_;
     std::unique_ptr<OverlayView> view_;
 };

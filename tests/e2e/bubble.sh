@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A reminder comes due: with a compositor, a screenshot shows the character and above it a
+# speech bubble whose text can be read off the screen; everywhere else the desktop shows
+# through the overlay. (E2E_SHOTS=DIR keeps the screenshot.)
+. "$(dirname "$0")/lib.sh"
+
+start_x with-tray
+picom --backend xrender >"$E2E_DIR/picom.out" 2>&1 &
+e2e_track $!
+db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
+start_app
+wait_until 10 test -s "$db" || fail "no database"
+wait_until 10 overlay_window || fail "no overlay appeared"
+wait_until 5 sh -c "sqlite3 -readonly '$db' 'SELECT count(*) FROM reminders' | grep -q 4" ||
+    fail "the built-in reminders were not seeded"
+choose_tray_item Up
+wait "$APP_PID"
+
+# While the program is closed: it stands still, and "Drink water" is the only reminder on,
+# due a few seconds after the next start.
+due=$(($(date +%s%3N) + 5000))
+sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"never\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value;
+    UPDATE reminders SET enabled = (id = 'water'), next_trigger = $due;" ||
+    fail "could not prepare the reminder"
+start_app
+wait_until 10 overlay_window || fail "no overlay after the restart"
+w=$(overlay_window)
+# The window grows to hold the bubble: 240 wide, the 116 px bubble band over the character.
+wait_until 20 sh -c "xwininfo -id $w | grep -q 'Height: 244'" || fail "no bubble appeared"
+late=$(($(date +%s%3N) - due))
+e2e_log "the bubble appeared ${late} ms after the reminder was due"
+sleep 0.5
+read -r x y width height < <(window_geometry "$w")
+((width == 240)) || fail "the window is $width px wide with a bubble"
+((y + height == 1080)) || fail "the character does not stand on the bottom: y=$y height=$height"
+import -window root "$E2E_DIR/screen.png"
+mkdir -p "${E2E_SHOTS:-$E2E_DIR}" && cp "$E2E_DIR/screen.png" "${E2E_SHOTS:-$E2E_DIR}/bubble-screen.png"
+convert "$E2E_DIR/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$E2E_DIR/overlay.png"
+
+# The text, read from the bubble band only.
+convert "$E2E_DIR/overlay.png" -crop "${width}x80+0+0" +repage -resize 400% \
+    -colorspace Gray "$E2E_DIR/text.png"
+tesseract "$E2E_DIR/text.png" "$E2E_DIR/text" --psm 6 >/dev/null 2>&1 || fail "tesseract failed"
+read_text=$(tr '\n' ' ' <"$E2E_DIR/text.txt")
+e2e_log "read off the screen: $read_text"
+grep -qi "time to drink some water" "$E2E_DIR/text.txt" || fail "the bubble's text cannot be read"
+
+# Nothing else is drawn: in the band between bubble and character (away from the tail's dots)
+# and beside the character the desktop shows through.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+desktop=$(pixel "$E2E_DIR/screen.png" 5 5)
+for point in "2 100" "$((width - 3)) 100" "2 $((height - 3))" "$((width - 3)) $((height - 3))"; do
+    # shellcheck disable=SC2086
+    [ "$(pixel "$E2E_DIR/overlay.png" $point)" = "$desktop" ] ||
+        fail "the overlay covers the desktop ($desktop) at ($point): $(pixel "$E2E_DIR/overlay.png" $point)"
+done
+# And the character is there, below the bubble.
+convert -size "${width}x128" "xc:#$desktop" "$E2E_DIR/bare.png"
+convert "$E2E_DIR/overlay.png" -crop "${width}x128+0+116" +repage "$E2E_DIR/character.png"
+drawn=$(compare -metric AE -fuzz 2% "$E2E_DIR/character.png" "$E2E_DIR/bare.png" null: 2>&1)
+((drawn > 128 * 128 / 10)) || fail "the character is not drawn under the bubble ($drawn pixels)"
+
+# The bubble goes away after its 8 s and the window shrinks back to the character.
+wait_until 12 sh -c "xwininfo -id $w | grep -q 'Height: 128'" || fail "the bubble did not go away"
+kill -0 "$APP_PID" || fail "the program ended"
+e2e_log "ok"
