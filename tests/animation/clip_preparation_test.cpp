@@ -69,7 +69,7 @@ TEST(ClipPreparation, DropsBrokenPosesAndKeepsWhatBaseClipsCanShow) {
     for (const AnimationClip& c : clips) {
         for (const std::string& u : c.frames) {
             ASSERT_NE(cache.get(u), nullptr) << u;
-            EXPECT_EQ(cache.get(u)->size(), QSize(50, 40));
+            EXPECT_EQ(cache.get(u)->fullSize, QSize(50, 40));
         }
     }
     // The sit frames were never asked for; each distinct URL was read once.

@@ -3,8 +3,27 @@
 #include "ui/shared/characters/pose_catalogue.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace tiko::ui {
+namespace {
+
+// Whether the image lands unflipped on whole device pixels at its own size. Smooth scaling then
+// gives exactly the image's pixels, and drawing without it is a plain blend, many times cheaper.
+// (A flipped smooth draw samples half a pixel off and blurs slightly; it is left as it is.)
+bool pixelAligned(const QPainter& painter, const QRectF& target, QSize image) {
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+        return false;
+    }
+    const QRectF device = t.mapRect(target);
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return std::abs(device.width() - image.width()) < 1e-6 &&
+           std::abs(device.height() - image.height()) < 1e-6 && whole(device.left()) &&
+           whole(device.top());
+}
+
+} // namespace
 
 std::string clipSourceFacing(const std::string& clipName, const CharacterManifest& manifest) {
     return isCataloguePose(clipName) ? "right" : manifest.facing;
@@ -24,14 +43,29 @@ SpriteGeometry spriteGeometry(const CharacterManifest& manifest, double renderSc
 }
 
 void drawSprite(QPainter& painter, const SpriteGeometry& g, const QImage* frame, bool debug) {
+    if (frame == nullptr) {
+        drawSprite(painter, g, static_cast<const SpriteFrame*>(nullptr), debug);
+        return;
+    }
+    const SpriteFrame whole{*frame, QPoint(0, 0), frame->size()};
+    drawSprite(painter, g, &whole, debug);
+}
+
+void drawSprite(QPainter& painter, const SpriteGeometry& g, const SpriteFrame* frame, bool debug) {
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (frame && !frame->isNull()) {
+    if (frame && !frame->image.isNull() && !frame->fullSize.isEmpty()) {
         if (g.mirrored) {
             painter.translate(g.box.left() + g.box.right(), 0);
             painter.scale(-1, 1);
         }
-        painter.drawImage(g.box, *frame);
+        const double sx = g.box.width() / frame->fullSize.width();
+        const double sy = g.box.height() / frame->fullSize.height();
+        const QRectF target(g.box.left() + frame->offset.x() * sx,
+                            g.box.top() + frame->offset.y() * sy, frame->image.width() * sx,
+                            frame->image.height() * sy);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              !pixelAligned(painter, target, frame->image.size()));
+        painter.drawImage(target, frame->image);
     }
     painter.restore();
     if (debug) {

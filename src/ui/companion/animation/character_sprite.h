@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/companion/animation/sprite_frame.h"
 #include "ui/shared/characters/character_manifest.h"
 
 #include <QImage>
@@ -29,7 +30,9 @@ SpriteGeometry spriteGeometry(const CharacterManifest& manifest, double renderSc
                               const std::optional<std::string>& sourceFacing);
 
 // Draws the frame into the box with smooth scaling, flipped when mirrored; with debug on, the
-// hitbox is outlined and lightly filled.
+// hitbox is outlined and lightly filled. A trimmed frame lands where its piece lies in the box.
+void drawSprite(QPainter& painter, const SpriteGeometry& geometry, const SpriteFrame* frame,
+                bool debug);
 void drawSprite(QPainter& painter, const SpriteGeometry& geometry, const QImage* frame, bool debug);
 
 } // namespace tiko::ui

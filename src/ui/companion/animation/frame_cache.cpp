@@ -9,17 +9,16 @@ FrameCache::FrameCache(FrameReader& reader, PageLogSink& sink, QSize decodeSize)
     , log_("ANIM", sink)
     , decodeSize_(decodeSize) {}
 
-std::optional<QImage> FrameCache::load(const std::string& url) {
+const SpriteFrame* FrameCache::load(const std::string& url) {
     if (auto it = images_.find(url); it != images_.end()) {
-        return it->second;
+        return &it->second;
     }
     auto image = reader_.read(url, decodeSize_);
     if (!image.ok()) {
         log_.warn("Frame failed to load: " + url, image.error());
-        return std::nullopt;
+        return nullptr;
     }
-    images_[url] = image.value();
-    return image.value();
+    return &(images_[url] = trimmedFrame(image.value()));
 }
 
 std::vector<std::string> FrameCache::preload(const std::vector<std::string>& urls) {
@@ -48,7 +47,7 @@ std::vector<std::string> FrameCache::preload(const std::vector<std::string>& url
     return failed;
 }
 
-const QImage* FrameCache::get(const std::string& url) const {
+const SpriteFrame* FrameCache::get(const std::string& url) const {
     const auto it = images_.find(url);
     return it == images_.end() ? nullptr : &it->second;
 }
