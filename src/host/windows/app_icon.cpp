@@ -1,6 +1,7 @@
 #include "app_icon.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,7 +31,10 @@ QImage drawnIcon() {
 
 QImage appIconImage() {
     static const QImage image = [] {
-        QImage embedded(QStringLiteral(":/icons/tiko-mer-44.png"));
+        // Named as PNG without asking Qt to guess: guessing loads every image format plugin.
+        QImageReader reader(QStringLiteral(":/icons/tiko-mer-44.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage embedded = reader.read();
         return embedded.isNull() ? drawnIcon() : embedded;
     }();
     return image;

@@ -7,6 +7,15 @@ namespace tiko::ui {
 
 Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const ImageLimits& limits) {
     QImageReader reader(&device);
+    // Before its own PNG decoder Qt asks every image format plugin whether it reads the format,
+    // which loads all of them with their libraries (about 1.4 MB resident) although character
+    // frames are PNG. Content that starts with the PNG signature goes straight to that decoder;
+    // anything else is still recognised as before.
+    static const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (device.peek(kPngSignature.size()) == kPngSignature) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
     reader.setAllocationLimit(limits.allocationLimitMb);
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()) {
