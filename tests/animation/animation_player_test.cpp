@@ -2,6 +2,7 @@
 #include "ui/companion/animation/animation_player.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tiko::ui;
 
@@ -243,6 +244,26 @@ TEST(AnimationPlayer, SpeedScalesElapsedTimeWithinLimits) {
     EXPECT_EQ(f.player.getState().frameIndex, 4);
     f.player.setSpeed(0.1);
     EXPECT_EQ(f.player.speed(), 0.25);
+}
+
+TEST(AnimationPlayer, TellsHowLongTheFrameOnScreenStays) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    Fixture f;
+    f.player.update(0.1); // idle at 6 fps: 1/6 s per frame
+    EXPECT_NEAR(f.player.secondsUntilNextChange(), 1.0 / 6 - 0.1, 1e-9);
+    f.player.setSpeed(2);
+    EXPECT_NEAR(f.player.secondsUntilNextChange(), (1.0 / 6 - 0.1) / 2, 1e-9);
+    f.player.setSpeed(1);
+    ASSERT_TRUE(f.player.play("still", {AMBIENT, true, false, nullptr}));
+    EXPECT_EQ(f.player.secondsUntilNextChange(), kNever); // a looping single frame
+    ASSERT_TRUE(f.player.play("jump", {REACTION, true, false, nullptr}));
+    EXPECT_NEAR(f.player.secondsUntilNextChange(), 0.5, 1e-9); // then it finishes
+    f.player.update(0.5);
+    EXPECT_EQ(f.player.secondsUntilNextChange(), kNever);
+    ASSERT_TRUE(f.player.playSequence("sit", {0, 1}, 0, std::vector<double>{0.4, 0.7},
+                                      {REACTION, true, false, nullptr}));
+    f.player.update(0.5);
+    EXPECT_NEAR(f.player.secondsUntilNextChange(), 0.6, 1e-9);
 }
 
 } // namespace

@@ -80,6 +80,42 @@ TEST_F(TickLoopTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(frames.pending);
 }
 
+TEST_F(TickLoopTest, ARestWaitsOutItsTimeAndTheStepCoversItUnlessWokenOrOutvoted) {
+    double wish = 0.2;
+    loop.subscribe([&](double s) {
+        steps.push_back(s);
+        loop.restFor(wish);
+    });
+    frameAfter(16);
+    EXPECT_DOUBLE_EQ(frames.notBefore, 0.2);
+    EXPECT_TRUE(loop.resting());
+    // The whole rest is one step, beyond the usual 0.1 s cap.
+    frameAfter(205);
+    EXPECT_NEAR(steps.back(), 0.205, 1e-9);
+    // Rests are capped; time beyond rest + 0.1 s is dropped as a stall would be.
+    wish = 5;
+    frameAfter(16);
+    EXPECT_DOUBLE_EQ(frames.notBefore, TickLoop::kMaxRestSeconds);
+    frameAfter(600);
+    EXPECT_NEAR(steps.back(), TickLoop::kMaxRestSeconds + TickLoop::kMaxStepSeconds, 1e-9);
+
+    // Woken in the middle of a rest: the next refresh brings a frame.
+    EXPECT_TRUE(loop.resting());
+    const int before = frames.requests;
+    loop.wake();
+    EXPECT_EQ(frames.requests, before + 1);
+    EXPECT_DOUBLE_EQ(frames.notBefore, 0);
+    EXPECT_FALSE(loop.resting());
+    loop.wake(); // nothing to cut short
+    EXPECT_EQ(frames.requests, before + 1);
+
+    // A listener that does not ask for a rest keeps the frames coming.
+    loop.subscribe([](double) {});
+    frameAfter(16);
+    EXPECT_DOUBLE_EQ(frames.notBefore, 0);
+    EXPECT_FALSE(loop.resting());
+}
+
 class PositionStoreTest : public ::testing::Test {
 protected:
     ManualTimers timers;

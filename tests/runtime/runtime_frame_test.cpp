@@ -25,6 +25,36 @@ protected:
     RuntimeSim sim{dir.path};
 };
 
+TEST_F(RuntimeFrames, StandingStillTheLoopRunsOnlyWhenTheClipTurnsAFrameAndInputWakesIt) {
+    startStill();
+    sim.runFor(1);
+    const int requests = sim.frames.requests;
+    int turns = 0;
+    int shown = sim.rt().player().getState().frameIndex;
+    for (int i = 0; i < 180; ++i) { // 3 s of display refreshes
+        sim.frame();
+        if (sim.rt().player().getState().frameIndex != shown) {
+            shown = sim.rt().player().getState().frameIndex;
+            ++turns;
+        }
+    }
+    // The idle clip still turns six frames a second, with a frame loop that ran about as
+    // often instead of 180 times.
+    EXPECT_NEAR(turns, 18, 1);
+    EXPECT_LE(sim.frames.requests - requests, 24);
+    EXPECT_TRUE(sim.tickLoop.resting());
+
+    // Picked up in the middle of a rest: the very next refresh runs a frame.
+    const Point grab = sim.hitboxCentre();
+    sim.cursor.at = grab;
+    sim.rt().pointerDown(0, grab);
+    EXPECT_FALSE(sim.tickLoop.resting());
+    const int before = sim.frames.requests;
+    sim.frame();
+    EXPECT_EQ(sim.frames.requests, before + 1);
+    EXPECT_FALSE(sim.tickLoop.resting()); // held: frames at the display's rate
+}
+
 TEST_F(RuntimeFrames, DraggedUpAndReleasedItFallsForHalfASecondLandsAndIdlesWithoutAClick) {
     startStill();
     const Point grab = sim.hitboxCentre();

@@ -118,12 +118,19 @@ struct FakeWindowReader final : WindowReader {
     }
 };
 
+// The display's refresh as the test drives it; a request may ask to wait (a rest).
 struct FakeFrames final : FrameRequester {
     std::function<void()> pending;
+    double notBefore = 0;
     int requests = 0;
-    void requestFrame(std::function<void()> onFrame) override {
+    // The test's time in ms, when it has one; a rest then lasts until `dueMs`.
+    const double* nowMs = nullptr;
+    double dueMs = 0;
+    void requestFrame(std::function<void()> onFrame, double notBeforeSeconds = 0) override {
         ++requests;
         pending = std::move(onFrame);
+        notBefore = notBeforeSeconds;
+        dueMs = (nowMs ? *nowMs : 0) + notBeforeSeconds * 1000.0;
     }
     void cancelFrame() override { pending = nullptr; }
 };
@@ -222,7 +229,9 @@ public:
         , tickLoop(frames, clock, log)
         , ports{clock,        random,      timers,   log,         monitors, cursor,
                 clickThrough, windowFrame, window,   nullptr,     tickLoop, commands,
-                bus,          avatars,     database, broadcaster, sound,    zone} {}
+                bus,          avatars,     database, broadcaster, sound,    zone} {
+        frames.nowMs = &elapsedMs;
+    }
 
     ~RuntimeSim() { boot.reset(); }
 
@@ -250,12 +259,13 @@ public:
     }
     std::int64_t nowMs() const { return static_cast<std::int64_t>(std::llround(elapsedMs)); }
 
-    // One 1/60 s frame: time moves on, timers and events run, then the frame callback.
+    // One 1/60 s display refresh: time moves on, timers and events run, then the frame callback
+    // unless the loop rests past this refresh.
     void frame() {
         elapsedMs += 1000.0 / 60.0;
         clock.set(kEpochMs + nowMs());
         settle();
-        if (frames.pending) {
+        if (frames.pending && elapsedMs + 0.5 >= frames.dueMs) {
             auto onFrame = std::move(frames.pending);
             frames.pending = nullptr;
             onFrame();

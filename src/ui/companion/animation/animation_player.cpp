@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace tiko::ui {
@@ -216,6 +217,18 @@ void AnimationPlayer::update(double dt) {
         return;
     }
     publish();
+}
+
+double AnimationPlayer::secondsUntilNextChange() const {
+    const AnimationClip& c = clip();
+    if (finished_ || c.frames.empty() || (!sequence_ && c.loop && c.frames.size() <= 1) ||
+        speed_ <= 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const double frameTime = sequence_ && sequence_->durations
+                                 ? (*sequence_->durations)[sequence_->position]
+                                 : 1.0 / c.fps;
+    return std::max(0.0, frameTime - timeInFrame_) / speed_;
 }
 
 void AnimationPlayer::advanceSequence() {

@@ -66,6 +66,9 @@ public:
     void setSpeed(double factor);
     Status setClips(ClipSet clips);
     void update(double dt);
+    // How much playing time (already scaled back by the speed) passes before the frame on
+    // screen changes or a one-shot finishes; infinity when nothing will change by itself.
+    double secondsUntilNextChange() const;
 
 private:
     AnimationPlayer(ClipSet clips, PageLogSink& sink);

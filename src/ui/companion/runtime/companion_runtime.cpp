@@ -113,7 +113,8 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
     , watcher_(*displays_, ports.timers, ports.sink,
                [this](const std::vector<DisplayInfo>& list) { onDisplaysChanged(list); })
     , sound_(ports.sound, ports.sink)
-    , director_(reminderHooks(), sound_, ports.timers, ports.clock, ports.zone, ports.sink)
+    , directorTimers_(ports.timers, ports.tickLoop)
+    , director_(reminderHooks(), sound_, directorTimers_, ports.clock, ports.zone, ports.sink)
     , chosenAvatarId_(avatar.id)
     , loadedAvatarId_(avatar.id) {
     conditions_.runtime = this;
@@ -151,12 +152,33 @@ InteractionEvents CompanionRuntime::interactionEvents() {
     e.onDragStart = [this] { onDragStart(); };
     e.onDrag = [this](Point topLeft) { dragDrop_.draggedTo(topLeft); };
     e.onDragEnd = [this] { onDragEnd(); };
+    // Whatever the pointer does may change the picture: a resting frame loop comes back. The
+    // cursor is reported on every poll, moved or not; it wakes the loop only when the
+    // character turns toward it.
     e.onProximityChange = [this](bool near, std::optional<Point> cursor) {
         if (near && cursor) {
+            const Direction facing = movement_.getSnapshot().direction;
             reactions_.lookAt(cursor->x);
+            if (movement_.getSnapshot().direction != facing) {
+                ports_.tickLoop.wake();
+            }
         }
     };
     e.onCursorMoved = [this](Point cursor) { idle_.observeCursor({cursor.x, cursor.y}); };
+    auto woken = [this](auto handler) {
+        return [this, handler = std::move(handler)](auto&&... args) {
+            handler(std::forward<decltype(args)>(args)...);
+            ports_.tickLoop.wake();
+        };
+    };
+    e.onClick = woken(std::move(e.onClick));
+    e.onDoubleClick = woken(std::move(e.onDoubleClick));
+    e.onHoverLinger = woken(std::move(e.onHoverLinger));
+    e.onPet = woken(std::move(e.onPet));
+    e.onPokeBurst = woken(std::move(e.onPokeBurst));
+    e.onDragStart = woken(std::move(e.onDragStart));
+    e.onDrag = woken(std::move(e.onDrag));
+    e.onDragEnd = woken(std::move(e.onDragEnd));
     return e;
 }
 
@@ -190,6 +212,7 @@ void CompanionRuntime::finishReminder() {
 }
 
 void CompanionRuntime::onBubbleChanged() {
+    ports_.tickLoop.wake();
     if (settingsReady_) {
         applyFrame();
         publishScene();
@@ -314,6 +337,7 @@ void CompanionRuntime::loadSavedState() {
     applyFrame();
     publishScene();
     notifySettings();
+    ports_.tickLoop.wake();
 }
 
 Status CompanionRuntime::loadSavedStateSteps() {
@@ -421,6 +445,7 @@ void CompanionRuntime::enterDisplay(const DisplayInfo& display) {
 }
 
 void CompanionRuntime::onDisplaysChanged(const std::vector<DisplayInfo>&) {
+    ports_.tickLoop.wake();
     // Moving between displays belongs to the monitor transitions; until they exist the
     // character keeps its display (with its new work area) or, when that display is gone,
     // starts over on the primary one.
@@ -457,6 +482,7 @@ void CompanionRuntime::updateSpeeds() {
 }
 
 void CompanionRuntime::applySettings(const settings::AppSettings& s) {
+    ports_.tickLoop.wake();
     speedMultiplier_ = s.character.speedMultiplier;
     animationSpeed_ = s.character.animationSpeed;
     updateSpeeds();
@@ -554,6 +580,7 @@ void CompanionRuntime::swapAvatar(const std::string& id, bool force) {
 }
 
 void CompanionRuntime::installAvatar(PreparedAvatar avatar) {
+    ports_.tickLoop.wake();
     behavior_.interrupt();
     if (const Status s = player_.setClips(avatar.clips); !s) {
         log_.error("Could not load avatar \"" + avatar.id + "\"; keeping the current one",
@@ -600,6 +627,7 @@ void CompanionRuntime::handleTray(TrayAction action) {
 }
 
 void CompanionRuntime::pointerDown(int button, Point screen) {
+    ports_.tickLoop.wake();
     if (button != 0 || !settingsReady_) {
         return;
     }
@@ -608,6 +636,7 @@ void CompanionRuntime::pointerDown(int button, Point screen) {
 }
 
 void CompanionRuntime::pointerMove(Point screen) {
+    ports_.tickLoop.wake();
     press_.move(screen);
     if (interaction_.isDragging()) {
         // The pointer's own events keep the character under it between cursor polls.
@@ -616,11 +645,13 @@ void CompanionRuntime::pointerMove(Point screen) {
 }
 
 void CompanionRuntime::pointerUp(Point screen) {
+    ports_.tickLoop.wake();
     press_.move(screen);
     interaction_.handlePointerUp(press_.moved());
 }
 
 void CompanionRuntime::contextMenu(Point screen) {
+    ports_.tickLoop.wake();
     if (!settingsReady_) {
         return;
     }
@@ -658,6 +689,18 @@ void CompanionRuntime::update(double seconds) {
         trace();
     }
     publishScene();
+    ports_.tickLoop.restFor(stillSeconds());
+}
+
+double CompanionRuntime::stillSeconds() const {
+    if (director_.isPerforming() || interaction_.isDragging() ||
+        movement_.getSnapshot().mode != MovementMode::Idle) {
+        return 0;
+    }
+    if (behavior_.activePoseId() && behavior_.activeMotionKind() != "stationary") {
+        return 0;
+    }
+    return player_.secondsUntilNextChange();
 }
 
 void CompanionRuntime::trace() {

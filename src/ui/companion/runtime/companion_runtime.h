@@ -10,6 +10,7 @@
 #include "tick_loop.h"
 #include "timer_service.h"
 #include "tray_action.h"
+#include "waking_timers.h"
 #include "ui/companion/animation/animation_player.h"
 #include "ui/companion/behavior/autonomous_behavior.h"
 #include "ui/companion/behavior/behavior_conditions.h"
@@ -131,6 +132,7 @@ public:
     // Something to act out now or when its turn comes (a reminder, an alarm, a comment).
     void enqueueAnnouncement(schedules::Announcement announcement) {
         director_.enqueueAnnouncement(std::move(announcement));
+        ports_.tickLoop.wake();
     }
     // The platform found that a sound cannot be played after all.
     void soundFailed(const std::string& url) { sound_.markFailed(url); }
@@ -190,6 +192,9 @@ private:
     void recordVisibility(bool visible);
     void applyFrame();
     void publishScene();
+    // How long the picture cannot change by itself, for the frame loop to rest; 0 while
+    // anything moves or speaks.
+    double stillSeconds() const;
     void notifySettings();
     void trace();
     void onDragStart();
@@ -220,6 +225,7 @@ private:
     DisplayWatcher watcher_;
     PressTracker press_;
     SoundPlayer sound_;
+    WakingTimers directorTimers_;
     ReminderDirector director_;
 
     // Flags and values of the settings.

@@ -25,12 +25,13 @@ public:
     virtual Result<WindowGeometry> readWindow() = 0;
 };
 
-// The display's frame clock: one callback at the next screen refresh. A new request replaces a
+// The display's frame clock: one callback at the next screen refresh, or at the first refresh
+// after `notBeforeSeconds` when nothing on screen can change sooner. A new request replaces a
 // pending one; cancel drops it.
 class FrameRequester {
 public:
     virtual ~FrameRequester() = default;
-    virtual void requestFrame(std::function<void()> onFrame) = 0;
+    virtual void requestFrame(std::function<void()> onFrame, double notBeforeSeconds = 0) = 0;
     virtual void cancelFrame() = 0;
 };
 

@@ -44,6 +44,23 @@ void TickLoop::setPaused(bool paused) {
     }
 }
 
+void TickLoop::restFor(double seconds) {
+    if (!inFrame_ || !(seconds > 0)) {
+        return;
+    }
+    const double rest = std::min(seconds, kMaxRestSeconds);
+    restWish_ = restWish_ ? std::min(*restWish_, rest) : rest;
+    ++restVotes_;
+}
+
+void TickLoop::wake() {
+    if (!running_ || restSeconds_ <= 0 || inFrame_) {
+        return;
+    }
+    restSeconds_ = 0;
+    frames_.requestFrame([this] { onFrame(); });
+}
+
 void TickLoop::start() {
     if (running_ || paused_ || listeners_.empty()) {
         return;
@@ -52,6 +69,7 @@ void TickLoop::start() {
     // A fresh timestamp: the time spent stopped is neither a stall nor a step.
     lastFrameMs_ = clock_.nowMs();
     accumulated_ = 0;
+    restSeconds_ = 0;
     frames_.requestFrame([this] { onFrame(); });
 }
 
@@ -60,6 +78,7 @@ void TickLoop::stop() {
         return;
     }
     running_ = false;
+    restSeconds_ = 0;
     frames_.cancelFrame();
 }
 
@@ -74,7 +93,13 @@ void TickLoop::onFrame() {
         log_.warn("Animation loop stalled for " + std::to_string(gapMs) +
                   "ms; the webview is probably being throttled because the overlay is off-screen");
     }
-    accumulated_ += std::min(static_cast<double>(gapMs) / 1000.0, kMaxStepSeconds);
+    // A rest the loop was asked for is part of the step; only time beyond it is capped.
+    accumulated_ += std::min(static_cast<double>(gapMs) / 1000.0, restSeconds_ + kMaxStepSeconds);
+    restSeconds_ = 0;
+    restWish_.reset();
+    restVotes_ = 0;
+    std::size_t called = 0;
+    inFrame_ = true;
     if (accumulated_ >= minFrameSeconds_) {
         const double step = accumulated_;
         accumulated_ = 0;
@@ -89,6 +114,7 @@ void TickLoop::onFrame() {
             if (it == listeners_.end()) {
                 continue;
             }
+            ++called;
             try {
                 it->second(step);
             } catch (const std::exception& e) {
@@ -98,8 +124,11 @@ void TickLoop::onFrame() {
             }
         }
     }
+    inFrame_ = false;
     if (running_) {
-        frames_.requestFrame([this] { onFrame(); });
+        restSeconds_ = called > 0 && restVotes_ >= called ? restWish_.value_or(0) : 0;
+        restWish_.reset();
+        frames_.requestFrame([this] { onFrame(); }, restSeconds_);
     }
 }
 

@@ -148,14 +148,18 @@ QtFrameRequester::QtFrameRequester(QWidget* window)
     });
 }
 
-void QtFrameRequester::requestFrame(std::function<void()> onFrame) {
+void QtFrameRequester::requestFrame(std::function<void()> onFrame, double notBeforeSeconds) {
     pending_ = std::move(onFrame);
     double hz = 60;
     if (!window_.isNull() && window_->screen() != nullptr && window_->screen()->refreshRate() > 1) {
         hz = window_->screen()->refreshRate();
     }
-    if (!timer_.isActive()) {
-        timer_.start(std::max(1, int(std::lround(1000.0 / hz))));
+    const int refreshMs = std::max(1, int(std::lround(1000.0 / hz)));
+    const int delayMs = std::max(refreshMs, int(std::lround(notBeforeSeconds * 1000.0)));
+    // A waiting request that comes due no later than this one stands; a rest cut short (a
+    // request without delay while resting) brings the frame forward.
+    if (!timer_.isActive() || timer_.remainingTime() > delayMs) {
+        timer_.start(delayMs);
     }
 }
 

@@ -56,7 +56,7 @@ class QtFrameRequester final : public QObject, public FrameRequester {
     Q_OBJECT
 public:
     explicit QtFrameRequester(QWidget* window);
-    void requestFrame(std::function<void()> onFrame) override;
+    void requestFrame(std::function<void()> onFrame, double notBeforeSeconds = 0) override;
     void cancelFrame() override;
 
 private:
