@@ -1,6 +1,7 @@
 #include "pack_avatar_source.h"
 
 #include "ui/companion/animation/clip_preparation.h"
+#include "ui/shared/characters/built_in_pack_pages.h"
 
 #include <variant>
 
@@ -22,6 +23,8 @@ void PackAvatarSource::loadAvatar(const std::string& id, Done done) {
     avatar.id = id;
     avatar.clips = prepareClips(character, cache_, sink_);
     avatar.manifest = character.manifest;
+    // Every frame is decoded now; the pack's own bytes are not read again.
+    releaseBuiltInPackPages();
     if (avatar.clips.empty()) {
         done(Result<PreparedAvatar>::failure("Avatar \"" + id + "\" has no playable animation"));
         return;
