@@ -22,7 +22,7 @@ struct WalkLog {
     std::optional<double> previousX; // where the behaviour saw the character this frame
 
     void observe(const Rig& rig) {
-        const bool walking = rig.movement.moveMode == MoveMode::Walking;
+        const bool walking = rig.movement.moveMode == MovementMode::Walking;
         if (walking && !wasWalking && previousX) {
             walks.push_back({*previousX, *rig.movement.target, rig.elapsed - standingSince});
         }
@@ -91,7 +91,7 @@ TEST(Wander, ARangeNarrowerThanTheMinimumDistanceNeverWalks) {
     rig.movement.walkArea = {500, 619, 0, 952};
     rig.movement.pos = {560, 952};
     rig.run(300, [&] {
-        EXPECT_NE(rig.movement.moveMode, MoveMode::Walking);
+        EXPECT_NE(rig.movement.moveMode, MovementMode::Walking);
         return true;
     });
     EXPECT_EQ(rig.movement.pos.x, 560);
@@ -99,7 +99,7 @@ TEST(Wander, ARangeNarrowerThanTheMinimumDistanceNeverWalks) {
 }
 
 TEST(Wander, NothingStartsWhileTheCharacterIsHeldOrFalling) {
-    for (MoveMode mode : {MoveMode::Held, MoveMode::Falling}) {
+    for (MovementMode mode : {MovementMode::Held, MovementMode::Falling}) {
         Rig rig({"sit", "fly"}, 12);
         rig.behavior.setIntensity(Intensity::Active);
         rig.movement.moveMode = mode;
@@ -109,10 +109,10 @@ TEST(Wander, NothingStartsWhileTheCharacterIsHeldOrFalling) {
             EXPECT_EQ(rig.movement.pos.x, 800);
             return rig.movement.moveMode == mode;
         });
-        if (mode == MoveMode::Held) {
-            EXPECT_EQ(rig.movement.moveMode, MoveMode::Held);
-            rig.movement.moveMode = MoveMode::Falling; // released in the air
-            rig.run(60, [&] { return rig.movement.moveMode == MoveMode::Falling; });
+        if (mode == MovementMode::Held) {
+            EXPECT_EQ(rig.movement.moveMode, MovementMode::Held);
+            rig.movement.moveMode = MovementMode::Falling; // released in the air
+            rig.run(60, [&] { return rig.movement.moveMode == MovementMode::Falling; });
         }
         EXPECT_EQ(rig.movement.pos.y, 952);
         // Standing again: the behaviour carries on.
@@ -334,7 +334,7 @@ TEST(PoseSelection, TriggeringStopsAWanderWalkAndPlaysWhateverTheIntensity) {
     const double startedAt = rig.elapsed;
     ASSERT_TRUE(rig.behavior.triggerPose("wink"));
     EXPECT_FALSE(rig.behavior.wander().isWalking());
-    EXPECT_EQ(rig.movement.moveMode, MoveMode::Idle);
+    EXPECT_EQ(rig.movement.moveMode, MovementMode::Idle);
     EXPECT_EQ(rig.clip(), "wink");
     double endedAt = 0;
     rig.run(10, [&] {

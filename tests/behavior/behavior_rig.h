@@ -32,32 +32,32 @@ public:
     double walkSpeed = 70;
     double dashSpeed = 150;
     Point pos{800, 952};
-    MoveMode moveMode = MoveMode::Idle;
+    MovementMode moveMode = MovementMode::Idle;
     bool facingLeft = false;
     std::optional<double> target;
-    std::function<void(WalkEnd)> done;
+    std::function<void(WalkOutcome)> done;
     double velocityY = 0;
 
     Point position() const override { return pos; }
-    MoveMode mode() const override { return moveMode; }
+    MovementMode mode() const override { return moveMode; }
     WalkArea area() const override { return walkArea; }
     double runSpeed() const override { return dashSpeed; }
 
-    void walkTo(double x, std::function<void(WalkEnd)> callback) override {
+    void walkTo(double x, std::function<void(WalkOutcome)> callback) override {
         cancelWalk();
         target = std::max(walkArea.minX, std::min(std::round(x), walkArea.maxX));
         facingLeft = *target < pos.x;
-        moveMode = MoveMode::Walking;
+        moveMode = MovementMode::Walking;
         done = std::move(callback);
     }
     void faceToward(double x) override { facingLeft = x < pos.x + 64; }
     void stop() override {
-        if (moveMode == MoveMode::Walking) {
-            moveMode = MoveMode::Idle;
+        if (moveMode == MovementMode::Walking) {
+            moveMode = MovementMode::Idle;
         }
         cancelWalk();
     }
-    void setPosition(Point p, std::optional<MoveMode> m) override {
+    void setPosition(Point p, std::optional<MovementMode> m) override {
         auto dropped = std::move(done);
         done = nullptr;
         target.reset();
@@ -68,45 +68,45 @@ public:
         }
         velocityY = 0;
         if (dropped) {
-            dropped(WalkEnd::Cancelled);
+            dropped(WalkOutcome::Cancelled);
         }
     }
 
     void update(double dt) {
-        if (moveMode == MoveMode::Held) {
+        if (moveMode == MovementMode::Held) {
             return;
         }
-        if (moveMode == MoveMode::Walking && target) {
+        if (moveMode == MovementMode::Walking && target) {
             const double step = walkSpeed * dt;
             if (std::abs(*target - pos.x) <= step) {
                 pos.x = *target;
                 target.reset();
-                moveMode = MoveMode::Idle;
+                moveMode = MovementMode::Idle;
                 auto callback = std::move(done);
                 done = nullptr;
                 if (callback) {
-                    callback(WalkEnd::Arrived);
+                    callback(WalkOutcome::Arrived);
                 }
                 return;
             }
             pos.x += *target > pos.x ? step : -step;
         }
         if (pos.y < walkArea.groundY) {
-            if (moveMode != MoveMode::Walking) {
-                moveMode = MoveMode::Falling;
+            if (moveMode != MovementMode::Walking) {
+                moveMode = MovementMode::Falling;
             }
             velocityY = std::min(velocityY + 2400 * dt, 2000.0);
             pos.y = std::min(pos.y + velocityY * dt, walkArea.groundY);
             if (pos.y >= walkArea.groundY) {
                 velocityY = 0;
-                if (moveMode == MoveMode::Falling) {
-                    moveMode = MoveMode::Idle;
+                if (moveMode == MovementMode::Falling) {
+                    moveMode = MovementMode::Idle;
                 }
             }
         } else {
             velocityY = 0;
-            if (moveMode == MoveMode::Falling) {
-                moveMode = MoveMode::Idle;
+            if (moveMode == MovementMode::Falling) {
+                moveMode = MovementMode::Idle;
             }
         }
     }
@@ -117,7 +117,7 @@ private:
         auto callback = std::move(done);
         done = nullptr;
         if (callback) {
-            callback(WalkEnd::Cancelled);
+            callback(WalkOutcome::Cancelled);
         }
     }
 };

@@ -34,7 +34,7 @@ TEST(PoseMotion, FlyNearTheRightEndIsClampedButStillLastsFourSeconds) {
         peakY = std::min(peakY, rig.movement.pos.y);
         EXPECT_GE(rig.movement.pos.x, lastX);
         lastX = rig.movement.pos.x;
-        if (landedAt < 0 && rig.movement.moveMode == MoveMode::Idle) {
+        if (landedAt < 0 && rig.movement.moveMode == MovementMode::Idle) {
             landedAt = rig.elapsed - start;
             EXPECT_EQ(rig.movement.pos.x, 1792);
             EXPECT_EQ(rig.movement.pos.y, 952);
@@ -59,11 +59,11 @@ TEST(PoseMotion, PanicDashRunsItsDistanceAtRunningSpeed) {
     ASSERT_TRUE(rig.behavior.triggerPose("panic"));
     EXPECT_TRUE(rig.movement.facingLeft);
     rig.step();
-    EXPECT_EQ(rig.movement.moveMode, MoveMode::Walking);
+    EXPECT_EQ(rig.movement.moveMode, MovementMode::Walking);
     const double took = runUntilPoseEnds(rig, 5) + kFrame;
     EXPECT_NEAR(took, 145.0 / 150, kFrame + 1e-9);
     EXPECT_EQ(rig.movement.pos.x, 655);
-    EXPECT_EQ(rig.movement.moveMode, MoveMode::Idle);
+    EXPECT_EQ(rig.movement.moveMode, MovementMode::Idle);
     EXPECT_EQ(rig.clip(), "idle");
 }
 
@@ -123,7 +123,7 @@ TEST(PoseMotion, ADragDuringTheApproachCancelsTheEdgePoseAndSnoozesItForAnHour) 
     // What the runtime does when a drag starts.
     rig.behavior.snoozePose(*rig.behavior.activePoseId());
     rig.behavior.interrupt();
-    rig.movement.setPosition(rig.movement.pos, MoveMode::Held);
+    rig.movement.setPosition(rig.movement.pos, MovementMode::Held);
     EXPECT_FALSE(rig.behavior.activePoseId());
     EXPECT_EQ(rig.clip(), "idle");
     EXPECT_NEAR(rig.movement.pos.x, 400 - 2 * 70, 2);

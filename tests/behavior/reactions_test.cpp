@@ -139,7 +139,7 @@ TEST(Reactions, ClickingAFlyingCharacterSnoozesTheFlightAndReactsOnTheGround) {
     EXPECT_FALSE(rig.behavior.activePoseId());
     EXPECT_EQ(rig.movement.pos.y, 952);
     EXPECT_EQ(rig.movement.pos.x, x);
-    EXPECT_EQ(rig.movement.moveMode, MoveMode::Idle);
+    EXPECT_EQ(rig.movement.moveMode, MovementMode::Idle);
     EXPECT_EQ(rig.clip(), "happy");
     EXPECT_EQ(rig.player.priority(), REACTION);
     rig.clock.advance(3'600'000);

@@ -121,17 +121,17 @@ void AutonomousBehavior::update(double dt) {
         effective_ = random_->next() < 0.5 ? others[0] : others[1];
         nextSwitchAt_ = now + toMs(uniform(kAdaptiveMinSeconds, kAdaptiveMaxSeconds));
     }
-    const MoveMode mode = movement_->mode();
+    const MovementMode mode = movement_->mode();
     // In the user's hand or dropping: starting a walk or a pose now would fight the drag or
     // walk in mid-air, so everything waits until the character stands again.
-    if (mode == MoveMode::Held || mode == MoveMode::Falling) {
+    if (mode == MovementMode::Held || mode == MovementMode::Falling) {
         return;
     }
     if (active_) {
         advancePose(dt);
         return;
     }
-    if (mode == MoveMode::Walking) {
+    if (mode == MovementMode::Walking) {
         wander_.update(dt);
         return;
     }
@@ -245,7 +245,7 @@ bool AutonomousBehavior::startPose(const PoseDefinition& pose) {
         animation_->play("walk", {NORMAL, true, false, nullptr});
         std::weak_ptr<AutonomousBehavior*> weak = self_;
         const std::uint64_t serial = active_->serial;
-        movement_->walkTo(active_->targetX, [weak, serial](WalkEnd end) {
+        movement_->walkTo(active_->targetX, [weak, serial](WalkOutcome end) {
             auto self = weak.lock();
             if (!self) {
                 return;
@@ -254,7 +254,7 @@ bool AutonomousBehavior::startPose(const PoseDefinition& pose) {
             if (!b.active_ || b.active_->serial != serial || !b.active_->approaching) {
                 return;
             }
-            if (end != WalkEnd::Arrived) {
+            if (end != WalkOutcome::Arrived) {
                 b.active_.reset();
                 b.animation_->play("idle", {AMBIENT, true, false, nullptr});
                 b.newPause();
@@ -302,7 +302,7 @@ void AutonomousBehavior::advancePose(double dt) {
 
     if (due && !playback.exit.empty()) {
         a.exitStarted = true;
-        movement_->setPosition({a.targetX, area.groundY}, MoveMode::Idle);
+        movement_->setPosition({a.targetX, area.groundY}, MovementMode::Idle);
         std::optional<std::vector<double>> durations;
         if (!playback.exitDurations.empty()) {
             durations = playback.exitDurations;
@@ -325,11 +325,11 @@ void AutonomousBehavior::advancePose(double dt) {
             const double h = std::clamp(height * 0.5, 60.0, 180.0);
             y = std::round(ground - std::sin(r * std::numbers::pi) * h);
         }
-        movement_->setPosition({x, y}, MoveMode::Walking);
+        movement_->setPosition({x, y}, MovementMode::Walking);
     } else if (kind == "edge-climb") {
         const double h = std::clamp(height * 0.6, 80.0, 220.0);
         const double y = std::round(ground - std::sin(r * std::numbers::pi) * h);
-        movement_->setPosition({a.targetX, y}, MoveMode::Walking);
+        movement_->setPosition({a.targetX, y}, MovementMode::Walking);
     } else {
         // Stationary and edge-peek: a one-shot ends with its sequence (finish callback).
         const bool looping = playback.loopFrom.has_value() || a.plainClip;
@@ -348,7 +348,7 @@ void AutonomousBehavior::finishPose(std::uint64_t serial) {
     }
     active_.reset();
     const Point at = movement_->position();
-    movement_->setPosition({at.x, movement_->area().groundY}, MoveMode::Idle);
+    movement_->setPosition({at.x, movement_->area().groundY}, MovementMode::Idle);
     animation_->play("idle", {AMBIENT, true, false, nullptr});
     newPause();
     if (intensity_ == Intensity::Adaptive) {
@@ -360,7 +360,7 @@ void AutonomousBehavior::interrupt() {
     if (active_) {
         active_.reset();
         const Point at = movement_->position();
-        movement_->setPosition({at.x, movement_->area().groundY}, MoveMode::Idle);
+        movement_->setPosition({at.x, movement_->area().groundY}, MovementMode::Idle);
         movement_->stop();
         animation_->play("idle", {AMBIENT, true, false, nullptr});
     }

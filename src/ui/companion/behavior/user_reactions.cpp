@@ -52,7 +52,7 @@ void UserReactions::settleBeforeReaction() {
     const bool airborne = at.y < area.groundY - 1;
     if (pose || airborne) {
         behavior_->interrupt();
-        movement_->setPosition({at.x, area.groundY}, MoveMode::Idle);
+        movement_->setPosition({at.x, area.groundY}, MovementMode::Idle);
     }
 }
 
@@ -112,7 +112,7 @@ bool UserReactions::playReaction(const std::string& name) {
 }
 
 void UserReactions::lookAt(double cursorX) {
-    if (conditions_->remindersOnly() || movement_->mode() != MoveMode::Idle) {
+    if (conditions_->remindersOnly() || movement_->mode() != MovementMode::Idle) {
         return;
     }
     movement_->faceToward(cursorX);

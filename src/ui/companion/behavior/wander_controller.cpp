@@ -54,22 +54,22 @@ void WanderController::startWalk() {
     log_.debug("IDLE -> WALKING (target x=" + std::to_string(static_cast<long long>(*target)) +
                ")");
     std::weak_ptr<WanderController*> weak = self_;
-    movement_->walkTo(*target, [weak, walk](WalkEnd end) {
+    movement_->walkTo(*target, [weak, walk](WalkOutcome end) {
         if (auto self = weak.lock()) {
             (*self)->onWalkEnd(walk, end);
         }
     });
 }
 
-void WanderController::onWalkEnd(std::uint64_t walk, WalkEnd end) {
+void WanderController::onWalkEnd(std::uint64_t walk, WalkOutcome end) {
     if (walk != walkSerial_ || !walking_) {
         return;
     }
     walking_ = false;
     pauseRemaining_ = drawPause();
     log_.debug(std::string("WALKING -> IDLE (") +
-               (end == WalkEnd::Arrived ? "arrived" : "cancelled") + ")");
-    if (end == WalkEnd::Arrived) {
+               (end == WalkOutcome::Arrived ? "arrived" : "cancelled") + ")");
+    if (end == WalkOutcome::Arrived) {
         animation_->play("idle", {AMBIENT, true, false, nullptr});
     }
 }

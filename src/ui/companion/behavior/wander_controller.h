@@ -29,7 +29,7 @@ public:
 private:
     double drawPause();
     void startWalk();
-    void onWalkEnd(std::uint64_t walk, WalkEnd end);
+    void onWalkEnd(std::uint64_t walk, WalkOutcome end);
 
     MovementPort* movement_;
     AnimationPort* animation_;

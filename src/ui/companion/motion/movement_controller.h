@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boundaries.h"
+#include "movement_mode.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <functional>
@@ -10,8 +11,6 @@
 namespace tiko::ui {
 
 enum class Direction { Left, Right };
-enum class MovementMode { Idle, Walking, Falling, Held };
-enum class WalkOutcome { Arrived, Cancelled };
 
 const char* toString(Direction direction);
 const char* toString(MovementMode mode);

@@ -13,13 +13,13 @@ public:
         , boundaries_(boundaries) {}
 
     Point position() const override;
-    MoveMode mode() const override;
+    MovementMode mode() const override;
     WalkArea area() const override;
     double runSpeed() const override { return movement_.getRunSpeed(); }
-    void walkTo(double x, std::function<void(WalkEnd)> done) override;
+    void walkTo(double x, std::function<void(WalkOutcome)> done) override;
     void faceToward(double x) override { movement_.faceToward(x); }
     void stop() override { movement_.stop(); }
-    void setPosition(Point point, std::optional<MoveMode> mode) override;
+    void setPosition(Point point, std::optional<MovementMode> mode) override;
 
 private:
     MovementController& movement_;
