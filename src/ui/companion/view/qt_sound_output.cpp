@@ -1,5 +1,7 @@
 #include "qt_sound_output.h"
 
+#include "ui/shared/schedules/announcement.h"
+
 #include <QFileInfo>
 #include <QSoundEffect>
 
@@ -13,7 +15,7 @@ QtSoundOutput::~QtSoundOutput() {
 
 std::optional<QUrl> QtSoundOutput::resolve(const std::string& url) {
     const QString text = QString::fromStdString(url);
-    if (url == "reminder-chime" || url == "alarm-alert") {
+    if (url == schedules::kReminderChime || url == schedules::kAlarmAlert) {
         return QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(text));
     }
     const QUrl parsed(text);
