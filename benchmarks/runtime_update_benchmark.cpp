@@ -7,8 +7,8 @@
 namespace {
 
 void RuntimeUpdate(benchmark::State& state) {
-    tiko::test::TempDataDir dir;
-    tiko::test::RuntimeSim sim(dir.path);
+    tiko::test::ScratchDir dir;
+    tiko::test::RuntimeSim sim(dir.path());
     sim.start();
     sim.runFor(1); // saved state loaded, character settled
     tiko::ui::CompanionRuntime& runtime = sim.rt();

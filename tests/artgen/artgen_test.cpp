@@ -1,10 +1,10 @@
 #include "base/atomic_file.h"
 #include "pack_writer.h"
+#include "support/scratch_dir.h"
 #include "wav_synth.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -52,11 +52,8 @@ protected:
 QGuiApplication* Artgen::app_ = nullptr;
 
 TEST_F(Artgen, RegeneratedPackMatchesTheCommittedFilesByteForByte) {
-    const fs::path out =
-        fs::temp_directory_path() /
-        ("tiko-artgen-" +
-         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::remove_all(out);
+    const tiko::test::ScratchDir scratch;
+    const fs::path out = scratch / "pack";
     const tiko::Status status = tiko::artgen::writeBuiltInPack(out);
     ASSERT_TRUE(status.ok()) << status.error();
     const fs::path committed = TIKO_CHARACTERS_DIR;
@@ -69,7 +66,6 @@ TEST_F(Artgen, RegeneratedPackMatchesTheCommittedFilesByteForByte) {
         ASSERT_TRUE(b.ok()) << rel;
         EXPECT_TRUE(a.value() == b.value()) << rel << " differs from the generator's output";
     }
-    fs::remove_all(out);
 }
 
 TEST_F(Artgen, EveryFrameIs256SquareWithAlphaAndCountsMatchTheManifest) {

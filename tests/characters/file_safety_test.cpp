@@ -1,3 +1,4 @@
+#include "support/scratch_dir.h"
 #include "ui/shared/characters/frame_reader.h"
 #include "ui/shared/characters/frame_url.h"
 
@@ -17,9 +18,6 @@ namespace {
 class FileSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tiko-chars-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(root_ / "data" / "avatars" / "cat");
         fs::create_directories(root_ / "data" / "avatar-poses" / "tobble" / "p");
         fs::create_directories(root_ / "outside");
@@ -31,10 +29,9 @@ protected:
         img.save(QString::fromStdString(
             (root_ / "data" / "avatar-poses" / "tobble" / "p" / "sit-01.png").string()));
     }
-    void TearDown() override { fs::remove_all(root_); }
-
     fs::path data() const { return root_ / "data"; }
-    fs::path root_;
+    tiko::test::ScratchDir scratch_;
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(FileSafety, ScopeAllowsOnlyRealFilesBelowTheAvatarFolders) {

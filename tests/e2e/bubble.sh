@@ -13,17 +13,12 @@ wait_until 10 test -s "$db" || fail "no database"
 wait_until 10 overlay_window || fail "no overlay appeared"
 wait_until 5 sh -c "sqlite3 -readonly '$db' 'SELECT count(*) FROM reminders' | grep -q 4" ||
     fail "the built-in reminders were not seeded"
-choose_tray_item Up
-wait "$APP_PID"
-
 # While the program is closed: it stands still, and "Drink water" is the only reminder on,
 # due a few seconds after the next start.
-due=$(($(date +%s%3N) + 5000))
-sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"never\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value;
-    UPDATE reminders SET enabled = (id = 'water'), next_trigger = $due;" ||
-    fail "could not prepare the reminder"
-start_app
-wait_until 10 overlay_window || fail "no overlay after the restart"
+restart_with_settings '{"behavior":{"roamMode":"never"}}' \
+    "UPDATE reminders SET enabled = (id = 'water'),
+         next_trigger = CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER) + 5000;"
+due=$(sqlite3 -readonly "$db" "SELECT next_trigger FROM reminders WHERE id = 'water'")
 w=$(overlay_window)
 # The window grows to hold the bubble: 240 wide, the 116 px bubble band over the character.
 wait_until 20 sh -c "xwininfo -id $w | grep -q 'Height: 244'" || fail "no bubble appeared"

@@ -37,26 +37,14 @@ wait_until 3 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "user work" ]
 
 # Standing still from here on (no wandering or poses of its own), so that what it shows after
 # the drop comes from the drop alone.
-choose_tray_item Up
-wait "$APP_PID"
-db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
-sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"never\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
-    fail "could not store the settings"
-start_app
-wait_until 10 overlay_window || fail "no overlay after the restart"
+restart_with_settings '{"behavior":{"roamMode":"never"}}'
 w=$(overlay_window)
 wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
 sleep 1
 read -r x y width height < <(window_geometry "$w")
 
 # The frames it draws while idling (the pointer far away).
-frame_id() { xwd -silent -id "$w" | md5sum | cut -d' ' -f1; }
-declare -A idle=()
-end=$((SECONDS + 3))
-while ((SECONDS < end)); do
-    idle[$(frame_id)]=1
-    sleep 0.05
-done
+collect_idle_frames "$w" 3
 
 # Pick the character up by its middle, lift it 300 px and let go.
 cx=$((x + width / 2))
@@ -86,8 +74,7 @@ e2e_log "back on the ground ${ms} ms after the release"
 landed=$(date +%s%N)
 last=""
 while (($(date +%s%N) - landed < 3000000000)); do
-    id=$(frame_id)
-    [ -z "${idle[$id]:-}" ] && last=$((($(date +%s%N) - landed) / 1000000))
+    is_idle_frame "$(frame_id "$w")" || last=$((($(date +%s%N) - landed) / 1000000))
     sleep 0.03
 done
 e2e_log "last frame other than idling ${last:-never} ms after touching the ground"

@@ -13,20 +13,13 @@ wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay
 sleep 1
 read -r x y width height < <(window_geometry "$w")
 
-frame_id() { xwd -silent -id "$w" | md5sum | cut -d' ' -f1; }
-
 # Near the character, above it and right of its middle: it turns toward the pointer, so the
 # idle frames are collected facing the way they will face during the hover.
 xdotool mousemove $((x + width / 2 + 10)) $((y - 40))
 sleep 1.5
-declare -A idle=()
-end=$((SECONDS + 4))
-while ((SECONDS < end)); do
-    idle[$(frame_id)]=1
-    sleep 0.05
-done
-e2e_log "${#idle[@]} distinct idle frames"
-((${#idle[@]} >= 2)) || fail "the character does not animate while idling"
+collect_idle_frames "$w" 4
+e2e_log "${#IDLE_FRAMES[@]} distinct idle frames"
+((${#IDLE_FRAMES[@]} >= 2)) || fail "the character does not animate while idling"
 
 # Onto the hitbox, same side of the middle, and keep still for 7 s.
 xdotool mousemove $((x + width / 2 + 10)) $((y + height * 2 / 3))
@@ -34,10 +27,10 @@ entered=$(date +%s%N)
 first="" last=""
 samples=0
 while (($(date +%s%N) - entered < 7000000000)); do
-    id=$(frame_id)
+    id=$(frame_id "$w")
     ms=$((($(date +%s%N) - entered) / 1000000))
     samples=$((samples + 1))
-    if [ -z "${idle[$id]:-}" ]; then
+    if ! is_idle_frame "$id"; then
         [ -z "$first" ] && first=$ms
         last=$ms
     fi

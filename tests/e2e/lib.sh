@@ -97,21 +97,42 @@ start_app() {
     e2e_track "$APP_PID"
 }
 
-# start_with_settings JSON: a first start creates the database, the settings document is
-# stored as JSON (keys left out keep their defaults), and the program is quit from the tray and
-# started again so that it reads them. Needs the tray host.
-start_with_settings() {
+# restart_with_settings JSON [SQL]: quits the running program from the tray; while it is closed,
+# the settings document is stored as JSON (keys left out keep their defaults) and SQL, when
+# given, runs on the database; then the program starts again. Needs the tray host.
+restart_with_settings() {
     local db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
-    start_app
-    wait_until 10 test -s "$db" || fail "no database"
-    wait_until 10 overlay_window || fail "no overlay appeared"
-    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '$1') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
-        fail "could not store the settings"
     choose_tray_item Up
     wait "$APP_PID"
+    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '$1') ON CONFLICT (key) DO UPDATE SET value = excluded.value; ${2:-}" ||
+        fail "could not store the settings"
     start_app
     wait_until 10 overlay_window || fail "no overlay after the restart"
 }
+
+# start_with_settings JSON [SQL]: a first start creates the database, then restart_with_settings.
+start_with_settings() {
+    start_app
+    wait_until 10 test -s "$XDG_DATA_HOME/com.tiko.mer/companion.db" || fail "no database"
+    wait_until 10 overlay_window || fail "no overlay appeared"
+    restart_with_settings "$@"
+}
+
+# frame_id WINDOW: a fingerprint of the pixels the window shows now.
+frame_id() { xwd -silent -id "$1" | md5sum | cut -d' ' -f1; }
+
+# collect_idle_frames WINDOW SECONDS: the fingerprints of every frame the window shows over that
+# time go into the set IDLE_FRAMES; `is_idle_frame ID` asks whether a frame is one of them.
+declare -A IDLE_FRAMES=()
+collect_idle_frames() {
+    IDLE_FRAMES=()
+    local end=$((SECONDS + $2))
+    while ((SECONDS < end)); do
+        IDLE_FRAMES[$(frame_id "$1")]=1
+        sleep 0.05
+    done
+}
+is_idle_frame() { [ -n "${IDLE_FRAMES[$1]:-}" ]; }
 
 # Windows of our program, by title: `windows_titled "Tiko Mer Settings"`.
 windows_titled() { xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null; }

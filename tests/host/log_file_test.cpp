@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 #include "host/logging/log_file.h"
+#include "support/scratch_dir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,23 +14,14 @@ namespace {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tiko-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        path = dir / "logs" / "Tiko Mer.log";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void writeBytes(std::size_t n, char c = 'x') {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << std::string(n, c);
     }
     std::string contents() const { return readWholeFile(path).value(); }
 
-    fs::path dir;
-    fs::path path;
+    tiko::test::ScratchDir dir;
+    const fs::path path = dir / "logs" / "Tiko Mer.log";
     ManualClock clock{1772615702000}; // 2026-03-04 09:15:02 UTC
 };
 

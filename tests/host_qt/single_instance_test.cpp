@@ -1,5 +1,6 @@
 #include "host/lib/instance_lock.h"
 #include "host/lib/single_instance.h"
+#include "support/scratch_dir.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,18 +19,9 @@ namespace {
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("tiko-instance-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        folder = root / "com.tiko.mer";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    fs::path root;
-    fs::path folder;
+    tiko::test::ScratchDir scratch;
+    const fs::path root = scratch.path();
+    const fs::path folder = root / "com.tiko.mer";
 };
 
 TEST_F(SingleInstanceTest, TheLockIsHeldByOneHolderAtATime) {

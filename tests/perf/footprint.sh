@@ -29,17 +29,8 @@ measure() {
             l, kb / 1024, 100 * (t / hz) / (ns / 1e9) }'
 }
 
-db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
 run_with_roam_mode() {
-    start_app
-    wait_until 10 test -s "$db" || fail "no database"
-    wait_until 10 overlay_window || fail "no overlay appeared"
-    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '{\"behavior\":{\"roamMode\":\"$1\"}}') ON CONFLICT (key) DO UPDATE SET value = excluded.value" ||
-        fail "could not store the settings"
-    choose_tray_item Up
-    wait "$APP_PID"
-    start_app
-    wait_until 10 overlay_window || fail "no overlay appeared"
+    start_with_settings "{\"behavior\":{\"roamMode\":\"$1\"}}"
     sleep 3
 }
 

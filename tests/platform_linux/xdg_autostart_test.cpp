@@ -1,8 +1,8 @@
 #include "base/atomic_file.h"
 #include "host/platform/linux/desktop_entry.h"
 #include "host/platform/linux/xdg_autostart.h"
+#include "support/scratch_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -15,19 +15,6 @@ using tiko::platform::xdg::XdgAutostartLaunchAtLogin;
 
 class XdgAutostartTest : public ::testing::Test {
 protected:
-    XdgAutostartTest() {
-        std::string pattern = (fs::temp_directory_path() / "tiko-autostart-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        root_ = pattern;
-        configHome_ = root_ / "config home";
-    }
-    ~XdgAutostartTest() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     XdgAutostartLaunchAtLogin make(fs::path exe = kExe) const {
         return XdgAutostartLaunchAtLogin(configHome_, std::move(exe));
     }
@@ -44,8 +31,8 @@ protected:
     }
 
     static inline const fs::path kExe = "/opt/Tiko Mer/100% \"sure\"/tiko-mer";
-    fs::path root_;
-    fs::path configHome_;
+    tiko::test::ScratchDir root_;
+    const fs::path configHome_ = root_ / "config home";
 };
 
 TEST_F(XdgAutostartTest, EnableWritesTheWholeEntryIntoANewAutostartFolder) {

@@ -30,8 +30,8 @@ protected:
     Size windowSize() { return *sim.windowFrame.calls.back().size; }
 
     static constexpr std::int64_t kDueMs = 2000;
-    TempDataDir dir;
-    RuntimeSim sim{dir.path};
+    ScratchDir dir;
+    RuntimeSim sim{dir.path()};
 };
 
 TEST_F(RuntimeAnnouncements, ADueReminderIsActedOutWithSoundBubbleAndFollowUpThenIdles) {

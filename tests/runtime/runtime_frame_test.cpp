@@ -21,8 +21,8 @@ protected:
         return std::find(c.begin(), c.end(), clip) != c.end();
     }
 
-    TempDataDir dir;
-    RuntimeSim sim{dir.path};
+    ScratchDir dir;
+    RuntimeSim sim{dir.path()};
 };
 
 TEST_F(RuntimeFrames, StandingStillTheLoopRunsOnlyWhenTheClipTurnsAFrameAndInputWakesIt) {
@@ -137,7 +137,7 @@ TEST_F(RuntimeFrames, APositionIsSavedOnceFourSecondsAfterComingToRestAndRestore
     EXPECT_EQ(sim.timers.pending(), 3u);
 
     sim.boot.reset();
-    RuntimeSim next(dir.path);
+    RuntimeSim next(dir.path());
     next.window.geometry = {{128, 128}, {1500, kGroundY}, 1};
     next.start();
     next.runFor(0.5);

@@ -6,6 +6,7 @@
 #include "support/fake_sound_output.h"
 #include "support/manual_task_runner.h"
 #include "support/page_log_capture.h"
+#include "support/scratch_dir.h"
 #include "support/utc_zone.h"
 #include "ui/companion/animation/frame_cache.h"
 #include "ui/companion/runtime/companion_bootstrap.h"
@@ -32,21 +33,6 @@
 namespace tiko::test {
 
 using namespace tiko::ui;
-
-// A scratch data folder for "companion.db", removed with the last user.
-struct TempDataDir {
-    std::filesystem::path path;
-    TempDataDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() /
-               ("tiko-runtime-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 struct FakeMonitors final : MonitorSource {
     std::vector<Monitor> monitors{{std::string("Main"), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1}};

@@ -6,8 +6,8 @@ namespace {
 constexpr double kGroundY = 1040 - 128; // bottom of the work area minus tobble's 128 px
 
 TEST(RuntimeStart, SettlesOnTheBottomOfTheWorkAreaAndDrawsOnlyOnceReady) {
-    TempDataDir dir;
-    RuntimeSim sim(dir.path);
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
     sim.window.geometry = {{128, 128}, {900, 300}, 1}; // the host left it mid-air
     sim.boot = std::make_unique<CompanionBootstrap>(sim.ports);
     sim.boot->start();
@@ -35,8 +35,8 @@ TEST(RuntimeStart, SettlesOnTheBottomOfTheWorkAreaAndDrawsOnlyOnceReady) {
 }
 
 TEST(RuntimeStart, AnUnchangedFirstFrameSendsNothing) {
-    TempDataDir dir;
-    RuntimeSim sim(dir.path);
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
     sim.window.geometry = {{128, 128}, {900, kGroundY}, 1};
     sim.storeSettings({{"character", {{"autonomousBehavior", false}}}});
     sim.start();
@@ -60,8 +60,8 @@ class RuntimeStartCases : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(RuntimeStartCases, RetriesAndFallbacks) {
     const StartCase& c = GetParam();
-    TempDataDir dir;
-    RuntimeSim sim(dir.path);
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
     sim.monitors.emptyFor = c.emptyDisplayQueries;
     sim.window.failuresLeft = c.windowFailures;
     sim.avatars.brokenTobble = c.brokenTobble;
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RuntimeStart, TheChosenAvatarStillMissingAtTheFirstSettingsStaysOnTobble) {
-    TempDataDir dir;
-    RuntimeSim sim(dir.path);
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
     sim.avatars.missing.insert("user:gone");
     sim.storeSettings({{"character", {{"characterId", "user:gone"}}}});
     sim.start();
@@ -152,8 +152,8 @@ TEST(RuntimeStart, TheChosenAvatarStillMissingAtTheFirstSettingsStaysOnTobble) {
 }
 
 TEST(RuntimeStart, TearingDownWhileWaitingForDisplaysAbandonsTheAttempt) {
-    TempDataDir dir;
-    RuntimeSim sim(dir.path);
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
     sim.monitors.emptyFor = 1'000'000;
     sim.start();
     sim.runFor(3);
