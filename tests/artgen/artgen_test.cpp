@@ -1,6 +1,8 @@
 #include "base/atomic_file.h"
+#include "pack_compare.h"
 #include "pack_writer.h"
 #include "support/scratch_dir.h"
+#include "tobble_animations.h"
 #include "wav_synth.h"
 
 #include <QGuiApplication>
@@ -8,23 +10,15 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> filesBelow(const fs::path& root) {
-    std::set<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.is_regular_file()) {
-            out.insert(fs::relative(e.path(), root).generic_string());
-        }
-    }
-    return out;
-}
 
 std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -44,28 +38,106 @@ protected:
     }
     static void TearDownTestSuite() { delete app_; }
     static QGuiApplication* app_;
-    // The other checks read the committed pack, which the first test proves identical to what
-    // the generator draws.
+    // The other checks read the committed pack, which the first test proves to be what the
+    // generator draws.
     const fs::path dir_ = TIKO_CHARACTERS_DIR;
 };
 
 QGuiApplication* Artgen::app_ = nullptr;
 
-TEST_F(Artgen, RegeneratedPackMatchesTheCommittedFilesByteForByte) {
+TEST_F(Artgen, RegeneratedPackMatchesTheCommittedPack) {
     const tiko::test::ScratchDir scratch;
     const fs::path out = scratch / "pack";
     const tiko::Status status = tiko::artgen::writeBuiltInPack(out);
     ASSERT_TRUE(status.ok()) << status.error();
-    const fs::path committed = TIKO_CHARACTERS_DIR;
-    const auto generated = filesBelow(out);
-    EXPECT_EQ(filesBelow(committed), generated);
-    for (const std::string& rel : generated) {
-        const auto a = tiko::readWholeFile(committed / rel);
-        const auto b = tiko::readWholeFile(out / rel);
-        ASSERT_TRUE(a.ok()) << rel;
-        ASSERT_TRUE(b.ok()) << rel;
-        EXPECT_TRUE(a.value() == b.value()) << rel << " differs from the generator's output";
+    const auto result = tiko::test::comparePacks(dir_, out);
+    EXPECT_TRUE(result.same()) << result.describe();
+    std::cout << "[ pack     ] " << result.describe() << "\n";
+}
+
+// A copy of the committed pack with one change; the comparison must name the changed file.
+TEST_F(Artgen, PackComparisonCatchesEveryKindOfChange) {
+    using Change = std::function<void(const fs::path&)>;
+    const auto overwrite = [](const fs::path& file, const std::string& bytes) {
+        ASSERT_TRUE(tiko::writeFileAtomically(file, bytes).ok()) << file;
+    };
+    const auto idlePose = [] {
+        for (const auto& a : tiko::artgen::tobbleAnimations()) {
+            if (a.name == "idle") {
+                return a.poses.front();
+            }
+        }
+        return tiko::artgen::Pose{};
+    };
+    struct Row {
+        const char* what;
+        const char* file;
+        Change change;
+    };
+    const Row rows[] = {
+        {"the front arm raised by a few pixels at the hand", "tobble/idle/001.png",
+         [&](const fs::path& pack) {
+             tiko::artgen::Pose pose = idlePose();
+             pose.front.angle += 9;
+             overwrite(pack / "tobble/idle/001.png",
+                       tiko::artgen::encodePng(tiko::artgen::renderFrame(pose)));
+         }},
+        {"the front foot moved forward 3 px", "tobble/idle/001.png",
+         [&](const fs::path& pack) {
+             tiko::artgen::Pose pose = idlePose();
+             pose.frontFoot.x += 3;
+             overwrite(pack / "tobble/idle/001.png",
+                       tiko::artgen::encodePng(tiko::artgen::renderFrame(pose)));
+         }},
+        {"one byte of the manifest", "tobble/character.json",
+         [&](const fs::path& pack) {
+             std::string text = tiko::readWholeFile(pack / "tobble/character.json").value();
+             text[text.find("\"fps\": 6")] = ' ';
+             overwrite(pack / "tobble/character.json", text);
+         }},
+        {"one sample of a sound", "sounds/alarm-alert.wav",
+         [&](const fs::path& pack) {
+             std::string wav = tiko::readWholeFile(pack / "sounds/alarm-alert.wav").value();
+             wav[wav.size() / 2] = char(wav[wav.size() / 2] ^ 1);
+             overwrite(pack / "sounds/alarm-alert.wav", wav);
+         }},
+        {"a missing frame", "tobble/walk/002.png",
+         [](const fs::path& pack) { fs::remove(pack / "tobble/walk/002.png"); }},
+        {"a file the generator does not write", "tobble/idle/009.png",
+         [&](const fs::path& pack) {
+             fs::copy_file(pack / "tobble/idle/001.png", pack / "tobble/idle/009.png");
+         }},
+        {"the icon drawn at another size", "icons/tiko-mer-44.png",
+         [&](const fs::path& pack) {
+             overwrite(pack / "icons/tiko-mer-44.png",
+                       tiko::artgen::encodePng(tiko::artgen::renderIcon().scaled(48, 48)));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const tiko::test::ScratchDir scratch;
+        const fs::path copy = scratch / "pack";
+        fs::copy(dir_, copy, fs::copy_options::recursive);
+        row.change(copy);
+        const auto result = tiko::test::comparePacks(dir_, copy);
+        ASSERT_EQ(result.failures.size(), 1u) << result.describe();
+        EXPECT_EQ(result.failures[0].file, row.file) << result.describe();
     }
+}
+
+// Re-encoding the same pixels with other settings changes every byte but no pixel.
+TEST_F(Artgen, PackComparisonLooksAtPixelsNotBytes) {
+    const tiko::test::ScratchDir scratch;
+    const fs::path copy = scratch / "pack";
+    fs::copy(dir_, copy, fs::copy_options::recursive);
+    const fs::path frame = copy / "tobble/idle/001.png";
+    const QImage image(QString::fromStdString(frame.string()));
+    ASSERT_TRUE(image.save(QString::fromStdString(frame.string()), "png", 100));
+    const auto result = tiko::test::comparePacks(dir_, copy);
+    EXPECT_TRUE(result.same()) << result.describe();
+    EXPECT_EQ(result.picturesWithOtherBytes, 1);
+    ASSERT_TRUE(result.worstPicture);
+    EXPECT_EQ(result.worstPicture->worstChannel, 0);
 }
 
 TEST_F(Artgen, EveryFrameIs256SquareWithAlphaAndCountsMatchTheManifest) {

@@ -24,7 +24,13 @@ std::string frameName(int n) {
 }
 
 QImage blank(int w, int h) {
+#ifdef TIKO_ARTGEN_PREMULTIPLIED_CANVAS
+    // A test build draws along the raster engine's other blending path; its pictures differ
+    // from the committed ones in rounding only.
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+#else
     QImage image(w, h, QImage::Format_ARGB32);
+#endif
     image.fill(Qt::transparent);
     image.setDotsPerMeterX(2835);
     image.setDotsPerMeterY(2835);
