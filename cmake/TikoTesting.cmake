@@ -1,7 +1,8 @@
-# tiko_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
-# Builds one GoogleTest executable and registers its tests with ctest.
+# tiko_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...] [FILTER gtest-filter])
+# Builds one GoogleTest executable and registers its tests with ctest. FILTER leaves out tests
+# that only run inside a prepared environment, registered on their own with add_test.
 function(tiko_add_gtest)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;FILTER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     tiko_warnings(${T_NAME})
     # Shared test helpers: #include "support/..."
@@ -16,6 +17,10 @@ function(tiko_add_gtest)
     if(T_ENV)
         list(APPEND props ENVIRONMENT "${T_ENV}")
     endif()
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    set(filter)
+    if(T_FILTER)
+        set(filter TEST_FILTER "${T_FILTER}")
+    endif()
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
                          PROPERTIES ${props})
 endfunction()

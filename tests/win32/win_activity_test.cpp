@@ -5,9 +5,11 @@
 #include "host/platform/windows/win_installed_apps.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 #include <windows.h>
 
@@ -197,8 +199,13 @@ bool waitFor(const std::function<bool()>& condition) {
     return false;
 }
 
-// Windows need a display: Wine without one creates none. These tests run for real in
-// win32_foreground_probe_under_xvfb, which gives them an X server.
+// Windows need a display: Wine without one creates none. These tests run only in
+// win32_foreground_probe_under_xvfb, which gives them an X server; without it they fail.
+std::string displayName() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "(DISPLAY is not set)";
+}
+
 bool haveDisplay() {
     HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
@@ -209,8 +216,7 @@ bool haveDisplay() {
 }
 
 TEST(ForegroundProbe, ReportsAnotherProgramsWindow) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "no display for windows";
+    ASSERT_TRUE(haveDisplay()) << "Wine could not open the display " << displayName();
     const std::wstring exe = folderOfThisProgram() + L"\\fake_other.exe";
     std::wstring commandLine = L"\"" + exe + L"\" Quarterly report - Other";
     STARTUPINFOW si{};
@@ -236,8 +242,7 @@ TEST(ForegroundProbe, ReportsAnotherProgramsWindow) {
 }
 
 TEST(ForegroundProbe, OwnWindowIsBlocked) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "no display for windows";
+    ASSERT_TRUE(haveDisplay()) << "Wine could not open the display " << displayName();
     HWND window = CreateWindowExW(0, L"STATIC", L"Tiko settings", WS_OVERLAPPEDWINDOW, 0, 0, 100,
                                   100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
