@@ -1,3 +1,4 @@
+#include "host/app_identity.h"
 #include "host/lib/setup_hook.h"
 #include "host/platform/webview_tuning.h"
 #include "support/fake_windows.h"
@@ -34,6 +35,12 @@ TEST(WebViewTuning, AddsTheProgramsArgumentsUnlessAHeapLimitIsAlreadyChosen) {
     }
 }
 
+// The banner and the executable's resource show the packaged version; a release bumps it in the
+// build files, and the program must not go on announcing the one before.
+TEST(Identity, PackagedVersionIsTheProjectVersion) {
+    EXPECT_STREQ(identity::kPackagedVersion, TIKO_PROJECT_VERSION);
+}
+
 class SetupHookTest : public ::testing::Test {
 protected:
     test::FakeWindowRegistry windows;
@@ -53,8 +60,10 @@ TEST_F(SetupHookTest, RunsItsStepsInOrderAndShowsTheCompanion) {
     EXPECT_EQ(order, (std::vector<std::string>{"carry-over", "tray"}));
     EXPECT_TRUE(companion.visible);
     ASSERT_GE(logger.records.size(), 3u);
-    EXPECT_EQ(logger.records[0], (RecordingLogger::Record{Level::Info, "tiko_mer_lib",
-                                                          "[APP] Tiko Mer 1.3.5 starting"}));
+    EXPECT_EQ(logger.records[0],
+              (RecordingLogger::Record{Level::Info, "tiko_mer_lib",
+                                       std::string("[APP] Tiko Mer ") + identity::kPackagedVersion +
+                                           " starting"}));
     EXPECT_EQ(logger.records[1],
               (RecordingLogger::Record{Level::Info, "tiko_mer_lib::platform::windows",
                                        "[APP] Windows startup policy applied"}));

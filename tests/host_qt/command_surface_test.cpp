@@ -44,10 +44,11 @@ TEST_F(CommandSurfaceTest, AppInfoKeepsItsKeyOrder) {
     host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     const auto a = call("app_info", Json::object());
     ASSERT_TRUE(a.ok);
+    const std::string version = identity::kAppVersion;
     EXPECT_EQ(a.text,
-              std::string(R"({"version":"1.3.7","platform":")") + identity::kPlatform + "\"}");
+              R"({"version":")" + version + R"(","platform":")" + identity::kPlatform + "\"}");
 #ifdef __linux__
-    EXPECT_EQ(a.text, R"({"version":"1.3.7","platform":"linux"})");
+    EXPECT_EQ(a.text, R"({"version":")" + version + R"(","platform":"linux"})");
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include "host/ai/prompt/comment_prompts.h"
 #include "invoke_process.h"
 #include "loopback_server.h"
+#include "support/program_versions.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -268,9 +269,15 @@ TEST_F(InvokeTool, ChecksForUpdateAgainstALoopbackEndpoint) {
         int exitCode;
         std::string out;
     };
+    const auto program = test::ProgramVersions::ofTheProgram();
+    const auto announcing = [](const std::string& version) {
+        return CannedResponse{200, R"({"version":")" + version + "\"}"};
+    };
     const Case cases[] = {
-        {{200, R"({"version":"1.4.0"})"}, 0, "true"},
-        {{200, R"({"version":"1.3.7"})"}, 0, "false"},
+        {announcing(program.nextMinor()), 0, "true"},
+        {announcing(program.nextPatch()), 0, "true"},
+        {announcing(program.current()), 0, "false"},
+        {announcing(program.previous()), 0, "false"},
         {{200, R"({"version":"1.4"})"}, 1, "`1.4` is not a version"},
         {{200, R"({"version":"  "})"}, 1, "The version endpoint returned an empty version"},
         {{404, "gone", "text/plain"},

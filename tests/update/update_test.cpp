@@ -1,6 +1,7 @@
 #include "host/update/update_commands.h"
 #include "host/update/version.h"
 #include "loopback_server.h"
+#include "support/program_versions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,19 @@ namespace {
 using testing::CannedResponse;
 using testing::LoopbackServer;
 
-TEST(Version, NewerThanTheProgram) {
+// The comparison rules, against a fixed base rather than the program's own version: "1.3.10"
+// against "1.3.7" is newer by number although not by text.
+constexpr const char* kBase = "1.3.7";
+
+TEST(Version, ComparedPartByPartAsNumbers) {
     const std::pair<const char*, bool> cases[] = {
         {"1.3.7", false},   {"1.3.8", true},           {"1.4.0", true},
         {"2.0.0", true},    {"1.3.6", false},          {"v1.4.0-beta.1", true},
         {" 1.3.10 ", true}, {"vv1.3.8+build.5", true}, {"\u00a01.4.0\u3000", true},
+        {"1.2.99", false},  {"0.9.9", false},
     };
     for (const auto& [latest, newer] : cases) {
-        const auto r = is_newer_version("1.3.7", latest);
+        const auto r = is_newer_version(kBase, latest);
         ASSERT_TRUE(r) << latest << ": " << r.error();
         EXPECT_EQ(r.value(), newer) << latest;
     }
@@ -35,7 +41,7 @@ TEST(Version, Errors) {
         {" \t ", "The version endpoint returned an empty version"},
     };
     for (const auto& [latest, error] : cases) {
-        const auto r = is_newer_version("1.3.7", latest);
+        const auto r = is_newer_version(kBase, latest);
         ASSERT_FALSE(r) << latest;
         EXPECT_EQ(r.error(), error);
     }
@@ -47,9 +53,17 @@ TEST(VersionCheck, AgainstALoopbackEndpoint) {
     VersionCheckOptions options;
     options.endpointUrl = server.baseUrl() + "/tiko-mer?version";
     const std::string url = options.endpointUrl;
+    // Announced versions relative to the program's own.
+    const auto program = test::ProgramVersions::ofTheProgram();
+    const auto announcing = [](const std::string& version, const std::string& more = "") {
+        return CannedResponse{200, R"({"version":")" + version + "\"" + more + "}"};
+    };
     const std::pair<CannedResponse, std::string> cases[] = {
-        {{200, R"({"version":"1.4.0","notes":"x"})"}, "true"},
-        {{200, R"({"version":"1.3.7"})"}, "false"},
+        {announcing(program.nextMinor(), R"(,"notes":"x")"), "true"},
+        {announcing(program.nextPatch()), "true"},
+        {announcing("v" + program.nextMajor() + "-beta.1"), "true"},
+        {announcing(program.current()), "false"},
+        {announcing(program.previous()), "false"},
         {{200, R"({"version":"1.4"})"}, "error `1.4` is not a version"},
         {{200, R"({"version":""})"}, "error The version endpoint returned an empty version"},
         {{404, "nope", "text/plain"}, "error HTTP status client error (404) for url (" + url + ")"},
