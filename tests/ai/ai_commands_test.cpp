@@ -246,13 +246,21 @@ TEST_F(AiCommands, DailyUsage) {
 }
 
 TEST_F(AiCommands, ConnectionTest) {
-    server_.respondWith(
-        {200,
-         R"({"model":"m-2","choices":[{"message":{"content":"{\"mood\":\"funny\",\"message\":\"Hello from Tiko Mer!\"}"}}]})"});
+    CannedResponse slow{
+        200,
+        R"({"model":"m-2","choices":[{"message":{"content":"{\"mood\":\"funny\",\"message\":\"Hello from Tiko Mer!\"}"}}]})"};
+    slow.answerAfter = std::chrono::milliseconds(150);
+    server_.respondWith(slow);
+    const auto before = std::chrono::steady_clock::now();
     auto ok = test_ai_connection(AiProviderId::Custom, "m", server_.baseUrl(), 50u, context_);
+    const auto outside = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - before);
     ASSERT_TRUE(ok);
     Json v = ok.value();
-    EXPECT_GE(v["latencyMs"].get<std::uint64_t>(), 0u);
+    // The latency is the round trip: at least the provider's delay, at most the whole call.
+    const auto latency = v["latencyMs"].get<std::uint64_t>();
+    EXPECT_GE(latency, 150u);
+    EXPECT_LE(latency, static_cast<std::uint64_t>(outside.count()));
     v["latencyMs"] = 0;
     EXPECT_EQ(
         v.dump(),

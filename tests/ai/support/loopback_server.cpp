@@ -73,6 +73,8 @@ private:
             const CannedResponse r = owner_.currentResponse();
             if (r.neverAnswer)
                 return;
+            if (r.answerAfter.count() > 0)
+                QThread::msleep(static_cast<unsigned long>(r.answerAfter.count()));
             QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " Canned\r\n";
             out += "Content-Type: " + QByteArray::fromStdString(r.contentType) + "\r\n";
             for (const auto& [n, v] : r.extraHeaders) {

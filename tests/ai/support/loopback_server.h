@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,8 @@ struct CannedResponse {
     bool neverAnswer = false;
     // Announces the whole body but sends only this many bytes of it, then hangs up.
     std::optional<std::size_t> cutBodyAt;
+    // Holds the answer back this long, as a provider under load would.
+    std::chrono::milliseconds answerAfter{0};
 };
 
 struct TlsIdentity {
