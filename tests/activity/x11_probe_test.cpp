@@ -1,5 +1,6 @@
 #include "host/activity/get_active_window.h"
 #include "host/platform/linux/x11/x11_foreground_probe.h"
+#include "support/x11_displays.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -238,7 +239,8 @@ TEST_F(X11Session, OwnWindowsAreAlwaysBlocked) {
 }
 
 TEST(X11Probe, NoServerMeansNoWindow) {
-    X11ForegroundProbe probe(std::string(":4091"));
+    ASSERT_FALSE(test::displayWithoutServerIsTaken()) << test::displayWithoutServer();
+    X11ForegroundProbe probe(test::displayWithoutServer());
     EXPECT_FALSE(probe.read());
     EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(), R"({"status":"unavailable"})");
 }

@@ -1,4 +1,5 @@
 #include "host/platform/linux/x11/x11_input_idle.h"
+#include "support/x11_displays.h"
 
 #include <chrono>
 #include <csignal>
@@ -79,7 +80,8 @@ TEST(X11InputIdle, CountsFromTheLastKeyPressOrPointerMove) {
 }
 
 TEST(X11InputIdle, WithoutAnXServerItCannotTell) {
-    tiko::platform::x11::X11InputIdle idle(std::string(":999"));
+    ASSERT_FALSE(tiko::test::displayWithoutServerIsTaken()) << tiko::test::displayWithoutServer();
+    tiko::platform::x11::X11InputIdle idle(tiko::test::displayWithoutServer());
     EXPECT_FALSE(idle.millisecondsSinceLastInput().has_value());
 }
 
