@@ -11,7 +11,7 @@ db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
 start_app
 wait_until 10 test -s "$db" || fail "no database"
 wait_until 10 overlay_window || fail "no overlay appeared"
-wait_until 5 sh -c "sqlite3 -readonly '$db' 'SELECT count(*) FROM reminders' | grep -q 4" ||
+wait_until 5 sh -c "[ \"\$(sqlite3 -readonly '$db' 'SELECT count(*) FROM reminders')\" = 4 ]" ||
     fail "the built-in reminders were not seeded"
 # While the program is closed: it stands still, and "Drink water" is the only reminder on,
 # due a few seconds after the next start.
@@ -24,11 +24,22 @@ w=$(overlay_window)
 wait_until 20 sh -c "xwininfo -id $w | grep -q 'Height: 244'" || fail "no bubble appeared"
 late=$(($(date +%s%3N) - due))
 e2e_log "the bubble appeared ${late} ms after the reminder was due"
-sleep 0.5
 read -r x y width height < <(window_geometry "$w")
 ((width == 240)) || fail "the window is $width px wide with a bubble"
 ((y + height == 1080)) || fail "the character does not stand on the bottom: y=$y height=$height"
-import -window root "$E2E_DIR/screen.png"
+# The bubble is painted a moment after the window grows: wait until its band shows more than
+# the desktop.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+bubble_painted() {
+    import -window root "$E2E_DIR/screen.png" || return 1
+    local desktop band
+    desktop=$(pixel "$E2E_DIR/screen.png" 5 5)
+    convert -size "${width}x80" "xc:#$desktop" "$E2E_DIR/bare-band.png"
+    convert "$E2E_DIR/screen.png" -crop "${width}x80+${x}+${y}" +repage "$E2E_DIR/band.png"
+    band=$(compare -metric AE -fuzz 2% "$E2E_DIR/band.png" "$E2E_DIR/bare-band.png" null: 2>&1)
+    ((band > width * 80 / 10))
+}
+wait_until 5 bubble_painted || fail "the bubble's band stays empty"
 mkdir -p "${E2E_SHOTS:-$E2E_DIR}" && cp "$E2E_DIR/screen.png" "${E2E_SHOTS:-$E2E_DIR}/bubble-screen.png"
 convert "$E2E_DIR/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$E2E_DIR/overlay.png"
 
@@ -42,7 +53,6 @@ grep -qi "time to drink some water" "$E2E_DIR/text.txt" || fail "the bubble's te
 
 # Nothing else is drawn: in the band between bubble and character (away from the tail's dots)
 # and beside the character the desktop shows through.
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 desktop=$(pixel "$E2E_DIR/screen.png" 5 5)
 for point in "2 100" "$((width - 3)) 100" "2 $((height - 3))" "$((width - 3)) $((height - 3))"; do
     # shellcheck disable=SC2086
@@ -58,4 +68,5 @@ drawn=$(compare -metric AE -fuzz 2% "$E2E_DIR/character.png" "$E2E_DIR/bare.png"
 # The bubble goes away after its 8 s and the window shrinks back to the character.
 wait_until 12 sh -c "xwininfo -id $w | grep -q 'Height: 128'" || fail "the bubble did not go away"
 kill -0 "$APP_PID" || fail "the program ended"
-e2e_log "ok"
+quit_app
+e2e_done

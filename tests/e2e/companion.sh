@@ -30,6 +30,7 @@ wait_until 10 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "elsewhere" 
     fail "the second xterm did not take the focus"
 read -r x y width height < <(window_geometry "$w")
 xdotool mousemove $((x + 3)) $((y + 3))
+# The pointer rests before the click, as a user's does.
 sleep 0.3
 xdotool click 1
 wait_until 3 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "user work" ]' ||
@@ -40,7 +41,7 @@ wait_until 3 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "user work" ]
 restart_with_settings '{"behavior":{"roamMode":"never"}}'
 w=$(overlay_window)
 wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
-sleep 1
+wait_until 5 standing_still "$w" || fail "the character did not come to rest on the ground"
 read -r x y width height < <(window_geometry "$w")
 
 # The frames it draws while idling (the pointer far away).
@@ -50,14 +51,15 @@ collect_idle_frames "$w" 3
 cx=$((x + width / 2))
 cy=$((y + height * 2 / 3))
 xdotool mousemove "$cx" "$cy"
+# The pointer rests on the character before the press, and the lift takes a user's time.
 sleep 0.5
 xdotool mousedown 1
 for step in $(seq 1 15); do
     xdotool mousemove "$cx" $((cy - step * 20))
     sleep 0.03
 done
-sleep 0.3
-read -r _ lifted _ _ < <(window_geometry "$w")
+lifted_up() { read -r _ lifted _ _ < <(window_geometry "$w") && ((lifted < y - 200)); }
+wait_until 3 lifted_up
 e2e_log "held: top at $lifted (was $y)"
 ((lifted < y - 200)) || fail "the character did not follow the pointer up (top $lifted, was $y)"
 xdotool mouseup 1
@@ -81,4 +83,5 @@ e2e_log "last frame other than idling ${last:-never} ms after touching the groun
 [ -n "$last" ] || fail "no landing was shown"
 ((last <= 900)) || fail "something other than idling showed ${last} ms after the landing"
 kill -0 "$APP_PID" || fail "the program ended"
-e2e_log "ok"
+quit_app
+e2e_done

@@ -10,12 +10,14 @@ start_x with-tray
 start_with_settings '{"behavior":{"roamMode":"never"}}'
 w=$(overlay_window)
 wait_until 5 sh -c "xwininfo -id $w | grep -q 'Width: 128'" || fail "the overlay never took the character's size"
-sleep 1
+wait_until 5 standing_still "$w" || fail "the character did not come to rest on the ground"
 read -r x y width height < <(window_geometry "$w")
 
 # Near the character, above it and right of its middle: it turns toward the pointer, so the
 # idle frames are collected facing the way they will face during the hover.
 xdotool mousemove $((x + width / 2 + 10)) $((y - 40))
+# The pointer rests there a while. (The program notices it on its next poll of the pointer,
+# and a turn cannot be seen when the character already faces that way: nothing to poll for.)
 sleep 1.5
 collect_idle_frames "$w" 4
 e2e_log "${#IDLE_FRAMES[@]} distinct idle frames"
@@ -45,4 +47,5 @@ e2e_log "$samples samples; reaction frames from ${first:-never} ms to ${last:-ne
 ((last - first <= 2200)) || fail "reaction frames kept coming for $((last - first)) ms"
 ((last <= 5000)) || fail "the character did not return to idling (reaction frame at ${last} ms)"
 kill -0 "$APP_PID" || fail "the program ended"
-e2e_log "ok"
+quit_app
+e2e_done

@@ -18,8 +18,7 @@ fail() {
 
 e2e_dump() {
     [ -n "${XVFB_PID:-}" ] && { kill -0 "$XVFB_PID" 2>/dev/null && e2e_log "Xvfb $DISPLAY is running" || e2e_log "Xvfb $DISPLAY has ended"; }
-    local log="$XDG_STATE_HOME/com.tiko.mer/logs/Tiko Mer.log"
-    [ -f "$log" ] && { e2e_log "log file:"; sed 's/^/    /' "$log"; }
+    [ -f "$APP_LOG" ] && { e2e_log "log file:"; sed 's/^/    /' "$APP_LOG"; }
     for f in "$E2E_DIR"/*.out; do
         [ -s "$f" ] && { e2e_log "$(basename "$f"):"; sed 's/^/    /' "$f"; }
     done
@@ -27,7 +26,12 @@ e2e_dump() {
 }
 
 e2e_cleanup() {
-    local i
+    local status=$? i
+    # A scenario that reached its end without its closing checks has not passed.
+    if [ "$status" -eq 0 ] && [ -z "${E2E_DONE:-}" ]; then
+        e2e_log "FAIL: the scenario ended without calling e2e_done"
+        status=1
+    fi
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         kill "${E2E_PIDS[i]}" 2>/dev/null
     done
@@ -37,11 +41,22 @@ e2e_cleanup() {
         wait "${E2E_PIDS[i]}" 2>/dev/null
     done
     rm -rf "$E2E_DIR"
+    exit "$status"
 }
 trap e2e_cleanup EXIT
 
 # Remembers a background process so that it is ended with the run.
 e2e_track() { E2E_PIDS+=("$1"); }
+
+# Forgets a process that has ended and been waited for: its id may belong to another process
+# by the time the run ends.
+e2e_untrack() {
+    local i
+    for i in "${!E2E_PIDS[@]}"; do
+        [ "${E2E_PIDS[i]}" = "$1" ] && unset 'E2E_PIDS[i]'
+    done
+    E2E_PIDS=("${E2E_PIDS[@]}")
+}
 
 # wait_until SECONDS COMMAND...: polls until the command succeeds.
 wait_until() {
@@ -54,12 +69,51 @@ wait_until() {
     done
 }
 
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# wait_for_exit PID SECONDS WHAT: waits for a program this run started to end by itself and
+# fails the run when it is still running after SECONDS, or ends with any status but 0: a crash
+# or an abort on the way out shows as 128 plus the signal's number.
+wait_for_exit() {
+    local pid=$1 limit=$2 what=$3 status signal
+    wait_until "$limit" has_ended "$pid" || fail "the program did not end within ${limit} s $what"
+    wait "$pid"
+    status=$?
+    e2e_untrack "$pid"
+    if [ "$status" -gt 128 ] && signal=$(kill -l $((status - 128)) 2>/dev/null); then
+        fail "the program ended with status $status (killed by SIG$signal) $what"
+    fi
+    [ "$status" -eq 0 ] || fail "the program ended with status $status $what"
+    e2e_log "the program ended with status 0 $what"
+}
+
+# The error every start without a notification area logs.
+NO_TRAY_ERROR='\[APP\] Could not install the tray icon: no system tray is available'
+
+# e2e_done [PATTERN...]: the closing checks of every scenario. The program's log must hold no
+# ERROR line but those matching one of the given extended regular expressions (the failures a
+# scenario provokes on purpose), and each of those must be there.
+e2e_done() {
+    local errors pattern
+    errors=$(grep -F '][ERROR] ' "$APP_LOG" 2>/dev/null)
+    for pattern in "$@"; do
+        grep -qE -- "$pattern" <<<"$errors" || fail "the log lacks the expected error /$pattern/"
+        errors=$(grep -vE -- "$pattern" <<<"$errors")
+    done
+    [ -z "$errors" ] || fail "the log holds errors nobody expected:
+$errors"
+    E2E_DONE=1
+    e2e_log "ok"
+}
+
 # Isolated per-user folders, as a fresh user account would have them.
 export HOME="$E2E_DIR/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
 export XDG_STATE_HOME="$HOME/.local/state" XDG_CACHE_HOME="$HOME/.cache"
 export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The program's log: warnings and errors only.
+APP_LOG="$XDG_STATE_HOME/com.tiko.mer/logs/Tiko Mer.log"
 unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
 # start_x [with-tray]: Xvfb on a free display at 1920x1080, openbox, and optionally a tray host.
@@ -90,9 +144,10 @@ start_tray_host() {
         fail "the tray host did not start"
 }
 
-# start_app NAME: starts the program in the background; its id goes into APP_PID.
+# start_app NAME: starts the program in the background; its id goes into APP_PID. (Its output
+# is added to what earlier copies wrote, which stays there for the dump of a failed run.)
 start_app() {
-    "$TIKO_BIN" >"$E2E_DIR/${1:-app}.out" 2>&1 &
+    "$TIKO_BIN" >>"$E2E_DIR/${1:-app}.out" 2>&1 &
     APP_PID=$!
     e2e_track "$APP_PID"
 }
@@ -102,8 +157,7 @@ start_app() {
 # given, runs on the database; then the program starts again. Needs the tray host.
 restart_with_settings() {
     local db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
-    choose_tray_item Up
-    wait "$APP_PID"
+    quit_app
     sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '$1') ON CONFLICT (key) DO UPDATE SET value = excluded.value; ${2:-}" ||
         fail "could not store the settings"
     start_app
@@ -153,6 +207,17 @@ overlay_window() {
 window_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# Whether the overlay stands on the bottom of the screen and has not moved for a moment.
+standing_still() {
+    local before after y height
+    before=$(window_geometry "$1")
+    sleep 0.3
+    after=$(window_geometry "$1")
+    [ "$before" = "$after" ] || return 1
+    read -r _ y _ height <<<"$after"
+    ((y + height == 1080))
 }
 
 # "X Y" of the centre of our icon inside the tray host, from the window tree. (awk reads to the
@@ -205,5 +270,11 @@ choose_tray_item() {
 }
 
 tray_menu_hidden() { ! tray_menu_visible; }
+
+# Quits the program from the tray menu, as a user would, and checks that it ends cleanly.
+quit_app() {
+    choose_tray_item Up
+    wait_for_exit "$APP_PID" 10 "after Quit"
+}
 
 has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }

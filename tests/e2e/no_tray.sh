@@ -6,7 +6,7 @@
 start_x
 start_app
 wait_until 10 overlay_window || fail "no overlay appeared"
-log="$XDG_STATE_HOME/com.tiko.mer/logs/Tiko Mer.log"
+log=$APP_LOG
 wait_until 5 grep -q 'Could not install the tray icon' "$log" || fail "the tray failure was not logged"
 grep -E '^\[[0-9]{4}-[0-9]{2}-[0-9]{2}\]\[[0-9]{2}:[0-9]{2}:[0-9]{2}\]\[tiko_mer_lib\]\[ERROR\] \[APP\] Could not install the tray icon: ' "$log" >/dev/null ||
     fail "the tray failure line is not in the log format"
@@ -16,4 +16,4 @@ kill -0 "$APP_PID" || fail "the program ended"
 
 start_tray_host
 wait_until 10 tray_icon_centre || fail "the icon did not dock when the tray host started"
-e2e_log "ok"
+e2e_done "$NO_TRAY_ERROR"

@@ -35,4 +35,5 @@ read -r x y width height < <(window_geometry "$w")
 # Still running, and no settings window opened by itself.
 kill -0 "$APP_PID" || fail "the program ended"
 [ -z "$(windows_titled "Tiko Mer Settings")" ] || fail "a settings window opened at start"
-e2e_log "ok"
+# Started without a tray host.
+e2e_done "$NO_TRAY_ERROR"

@@ -9,11 +9,7 @@ wait_until 10 overlay_window || fail "no overlay appeared"
 wait_until 10 tray_icon_centre || fail "our icon did not dock in the tray"
 
 choose_tray_item Up Up
-for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP_PID" 2>/dev/null && fail "the first copy did not end"
-wait "$APP_PID"
-status=$?
-[ "$status" -eq 0 ] || fail "the first copy ended with status $status"
+wait_for_exit "$APP_PID" 10 "after Restart"
 
 new_pid() {
     local w pid
@@ -30,4 +26,11 @@ e2e_track "$NEW_PID"
 timeout 10 "$TIKO_BIN" >"$E2E_DIR/second.out" 2>&1 || fail "a start after the restart did not hand over"
 wait_until 5 windows_titled "Tiko Mer Settings" || fail "the new copy did not open settings"
 kill -0 "$NEW_PID" || fail "the new copy ended"
-e2e_log "ok"
+
+# The new copy quits from its own tray icon. It is not this script's child, so its exit status
+# cannot be read here; it has to end in time and leave no error in the log.
+wait_until 10 tray_icon_centre || fail "the new copy's icon did not dock in the tray"
+choose_tray_item Up
+wait_until 10 has_ended "$NEW_PID" || fail "the new copy did not end on Quit"
+e2e_untrack "$NEW_PID"
+e2e_done

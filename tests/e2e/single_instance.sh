@@ -41,9 +41,11 @@ wait_until 5 sh -c '[ "$(xdotool getactivewindow getwindowname)" = "Tiko Mer Set
 wmctrl -i -c "$settings"
 wait_until 5 sh -c '[ -z "$(xdotool search --onlyvisible --name "^Tiko Mer Settings$")" ]' ||
     fail "the settings window did not close"
+# Nothing to poll for: a program about to end would need this moment to do so.
 sleep 0.5
 kill -0 "$APP_PID" || fail "closing the settings window ended the program"
 after=$(xwininfo -id "$overlay" | grep -E 'Map State')
 [ "$before" = "$after" ] || fail "the overlay changed: $before -> $after"
 [ "$(overlay_window)" = "$overlay" ] || fail "the overlay was replaced"
-e2e_log "ok"
+# Started without a tray host.
+e2e_done "$NO_TRAY_ERROR"

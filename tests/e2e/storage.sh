@@ -25,4 +25,5 @@ done
 q "SELECT id FROM reminders ORDER BY id" | tr '\n' ' '
 echo
 kill -0 "$APP_PID" || fail "the program ended"
-e2e_log "ok"
+# Started without a tray host.
+e2e_done "$NO_TRAY_ERROR"

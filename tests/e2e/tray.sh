@@ -20,14 +20,10 @@ has_state "$overlay" _NET_WM_STATE_ABOVE || fail "the overlay is no longer above
 choose_tray_item Down Down Down Down Down
 wait_until 5 windows_titled "Tiko Mer Settings" || fail "Settings… did not open the settings window"
 choose_tray_item Down Down Down Down Down
+# Nothing to poll for: a second window, were one made, would need this moment to map.
 sleep 0.5
 [ "$(windows_titled "Tiko Mer Settings" | wc -l)" -eq 1 ] || fail "a second settings window opened"
 
 # "Quit" ends the program with status 0.
-choose_tray_item Up
-for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP_PID" 2>/dev/null && fail "Quit did not end the program"
-wait "$APP_PID"
-status=$?
-[ "$status" -eq 0 ] || fail "Quit ended the program with status $status"
-e2e_log "ok"
+quit_app
+e2e_done
