@@ -178,7 +178,8 @@ Result<MigrationReport> runMigrations(Database& db, const std::vector<Migration>
 
     auto unknownOf = [&](const std::map<int, Recorded>& records) {
         std::vector<int> unknown;
-        for (const auto& [version, r] : records) {
+        for (const auto& entry : records) {
+            const int version = entry.first;
             if (std::none_of(ordered.begin(), ordered.end(),
                              [&](const Migration& m) { return m.version == version; })) {
                 unknown.push_back(version);
