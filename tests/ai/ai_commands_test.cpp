@@ -228,6 +228,17 @@ TEST_F(AiCommands, BrokenAndForeignStores) {
     EXPECT_EQ(get_ai_key_status(AiProviderId::OpenAi, context_).value()["hasKey"], true);
 }
 
+TEST_F(AiCommands, StoreWithANumberBeyondADoubleIsABrokenStore) {
+    fs::create_directories(dataDir());
+    ASSERT_TRUE(writeFileAtomically(dataDir() / "ai-secrets.json", R"({"groq":1e400})"));
+    const std::string expected = "Could not parse secrets file: [json.exception.out_of_range.406] "
+                                 "number overflow parsing '1e400'";
+    EXPECT_EQ(get_ai_key_status(AiProviderId::Groq, context_).error(), expected);
+    EXPECT_EQ(generate(request()), "error " + expected);
+    ASSERT_TRUE(save_ai_api_key(AiProviderId::Groq, "fresh-key", context_));
+    EXPECT_EQ(fileText(dataDir() / "ai-secrets.json.broken"), R"({"groq":1e400})");
+}
+
 TEST_F(AiCommands, UnresolvedDataFolder) {
     context_.appDataDir = Result<fs::path>::failure("no home");
     EXPECT_EQ(get_ai_daily_usage("2026-03-04", context_).error(),

@@ -245,6 +245,12 @@ TEST(ProviderAnswer, StatusAndBodyTable) {
          "error provider_error: Provider returned an empty response"},
         {AiProviderId::OpenAi, 200, "[]",
          "error provider_error: Provider returned an empty response"},
+        // A number beyond a double is a JSON error of its own kind, not a parse error.
+        {AiProviderId::OpenAi, 200, R"({"choices":[{"index":1e400}]})",
+         "error provider_error: Invalid JSON (number overflow parsing '1e400'): "
+         R"({"choices":[{"index":1e400}]})"},
+        {AiProviderId::Gemini, 200, "-1e999",
+         "error provider_error: Invalid JSON (number overflow parsing '-1e999'): -1e999"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(answer(c.provider, c.status, c.body), c.expected) << c.body.substr(0, 80);

@@ -92,6 +92,46 @@ TEST(Loading, ErrorsCarryTheCharacterId) {
     EXPECT_STREQ(CharacterLoadError::name, "CharacterLoadError");
 }
 
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// Validation copies and prints nested values level by level, so a document nested thousands
+// deep must be refused before it is walked; a number beyond a double is a JSON error too.
+TEST(Loading, ManifestsTooDeepOrOutOfRangeAreNotValidJson) {
+    const std::string head = R"({"schemaVersion":2,"id":"u","frameSize":{"width":8,"height":8},)"
+                             R"("movement":{},"name":"U","version":"1","animations":{)"
+                             R"("idle":{"format":"png-sequence","frames":["i.png"]},"odd":)";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {head + R"({"format":)" + nested(100000) + "}}}",
+         "Manifest is not valid JSON: nested deeper than 64 levels"},
+        {head + R"({"format":)" + nested(62) + "}}}", // 65 levels with the three around it
+         "Manifest is not valid JSON: nested deeper than 64 levels"},
+        {head + R"({"fps":1e400}}})",
+         "Manifest is not valid JSON: [json.exception.out_of_range.406] number overflow parsing "
+         "'1e400'"},
+    };
+    FakeAvatarHost host;
+    tiko::test::PageLogCapture log;
+    CharacterLoader loader(host, log);
+    for (const auto& c : cases) {
+        CharacterSource user{"user:u", "user", [](std::string_view) { return std::string(); },
+                             c.text, "u"};
+        const auto r = loader.load(user);
+        ASSERT_TRUE(std::holds_alternative<CharacterLoadError>(r)) << c.error;
+        EXPECT_EQ(std::get<CharacterLoadError>(r).message, c.error);
+    }
+    // At the limit the document is still read, and the odd animation only skipped.
+    CharacterSource user{"user:u", "user", [](std::string_view) { return std::string(); },
+                         head + R"({"format":)" + nested(61) + "}}}", "u"};
+    EXPECT_EQ(loadOrFail(loader, user).manifest.animations.names(),
+              std::vector<std::string>{"idle"});
+    EXPECT_TRUE(log.contains("uses unsupported format"));
+}
+
 PosePackEntry pack(const std::string& key, const std::string& id, const std::string& dir,
                    const ManifestJson& manifest) {
     return PosePackEntry{key, id, dir, manifest, "7"};
@@ -149,6 +189,21 @@ TEST(PosePackMerge, PatchEntriesAreValidatedAndCannotTakeOverBuiltInFrames) {
     // ... and the built-in frame of the same name is still the built-in one.
     EXPECT_EQ(c.resolve("idle/001.png"), "qrc:/characters/tobble/idle/001.png");
     EXPECT_EQ(c.resolve("001.png"), "qrc:/characters/tobble/001.png");
+}
+
+TEST(PosePackMerge, PatchNestedTooDeeplyIsSkipped) {
+    FakeAvatarHost host;
+    const std::string deep =
+        R"({"animations":{"deep":{"format":)" + nested(100000) + R"(,"frames":["d.png"]}}})";
+    host.packs = {
+        pack("tobble", "deep", "/data/avatar-poses/tobble/deep", ManifestJson(deep)),
+        pack("tobble", "fine", "/data/avatar-poses/tobble/fine", patchWith("party", {"p.png"})),
+    };
+    tiko::test::PageLogCapture log;
+    CharacterLoader loader(host, log);
+    const LoadedCharacter c = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
+    EXPECT_FALSE(c.manifest.animations.has("deep"));
+    EXPECT_TRUE(c.manifest.animations.has("party"));
 }
 
 TEST(PosePackMerge, FailingPoseListMeansNoPacks) {

@@ -83,6 +83,38 @@ TEST_F(SettingsRepositoryTest, PositionRoundTripsAndMalformedOnesAreIgnored) {
     EXPECT_TRUE(sink.contains("[DB] Saved position was malformed; ignoring it"));
 }
 
+// Rows an older build, a crash or a hand edit can leave behind. Each loads as the defaults or
+// as no position; none may end the program at start-up.
+TEST_F(SettingsRepositoryTest, RowsThatCannotBeParsedSafelyAreTreatedAsUnparsable) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string settingsRows[] = {
+        R"({"general":{"soundEnabled":false},"character":{"scale":1e400}})",
+        R"({"ai":{"maxTokens":-1e999}})",
+        R"({"general":{"soundEnabled":false},"legacy":)" + deep + "}",
+    };
+    for (const auto& row : settingsRows) {
+        sink.lines.clear();
+        store("settings", row);
+        const auto s = repo.loadSettings();
+        ASSERT_TRUE(s.ok());
+        EXPECT_EQ(s.value(), AppSettings{}) << row.substr(0, 80);
+        ASSERT_EQ(sink.lines.size(), 1u) << row.substr(0, 80);
+        EXPECT_EQ(sink.lines[0].rfind("[DB] Saved settings were not valid JSON; using defaults "
+                                      "SyntaxError: ",
+                                      0),
+                  0u)
+            << sink.lines[0];
+    }
+    const std::string positionRows[] = {
+        R"({"displayId":"d","x":1e400,"y":1})",
+        R"({"displayId":"d","x":1,"y":2,"note":)" + deep + "}",
+    };
+    for (const auto& row : positionRows) {
+        store("lastPosition", row);
+        EXPECT_FALSE(repo.loadPosition().value()) << row.substr(0, 80);
+    }
+}
+
 TEST_F(SettingsRepositoryTest, ClearAllForgetsTheSettingsAndThePosition) {
     AppSettings s;
     s.ai.enabled = true;

@@ -71,6 +71,9 @@ TEST(VersionCheck, AgainstALoopbackEndpoint) {
         {{200, R"({"name":"x"})"}, "error error decoding response body: missing field `version`"},
         {{200, R"({"version":1})"},
          "error error decoding response body: invalid type: integer `1`, expected a string"},
+        {{200, R"({"version":"1.4.0","size":1e400})"},
+         "error error decoding response body: [json.exception.out_of_range.406] number overflow "
+         "parsing '1e400'"},
     };
     for (const auto& [response, expected] : cases) {
         server.respondWith(response);

@@ -43,6 +43,30 @@ std::string typeName(const nlohmann::json& v) {
 
 } // namespace
 
+Result<std::string> readVersionAnswer(const std::string& body) {
+    std::string problem;
+    std::string version;
+    try {
+        const auto doc = nlohmann::json::parse(body);
+        if (!doc.is_object()) {
+            problem = "invalid type: " + typeName(doc) + ", expected struct VersionResponse";
+        } else if (const auto it = doc.find("version"); it == doc.end()) {
+            problem = "missing field `version`";
+        } else if (!it->is_string()) {
+            problem = "invalid type: " + typeName(*it) + ", expected a string";
+        } else {
+            version = it->get<std::string>();
+        }
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double is reported as out_of_range.
+        problem = e.what();
+    }
+    if (!problem.empty()) {
+        return Result<std::string>::failure("error decoding response body: " + problem);
+    }
+    return version;
+}
+
 std::string projectPageUrl() {
     return std::string("https://") + TIKO_PROJECT_WEB_HOST + "/tiko-mer";
 }
@@ -81,27 +105,12 @@ Result<Json> check_for_update(const VersionCheckOptions& options) {
                        std::to_string(response.status) + ") " + forUrl);
     }
 
-    std::string problem;
-    std::string version;
-    try {
-        const auto doc = nlohmann::json::parse(response.body);
-        if (!doc.is_object()) {
-            problem = "invalid type: " + typeName(doc) + ", expected struct VersionResponse";
-        } else if (const auto it = doc.find("version"); it == doc.end()) {
-            problem = "missing field `version`";
-        } else if (!it->is_string()) {
-            problem = "invalid type: " + typeName(*it) + ", expected a string";
-        } else {
-            version = it->get<std::string>();
-        }
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = e.what();
-    }
-    if (!problem.empty()) {
-        return failure("error decoding response body: " + problem);
+    const auto version = readVersionAnswer(response.body);
+    if (!version) {
+        return failure(version.error());
     }
 
-    const auto newer = is_newer_version(identity::kAppVersion, version);
+    const auto newer = is_newer_version(identity::kAppVersion, version.value());
     if (!newer) {
         return failure(newer.error());
     }

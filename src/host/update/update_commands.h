@@ -23,6 +23,10 @@ struct VersionCheckOptions {
     std::vector<std::string> extraCaCertificatesPem; // tests only
 };
 
+// The version the endpoint's answer names, or "error decoding response body: ..." when the body
+// is not a JSON object with a text "version".
+Result<std::string> readVersionAnswer(const std::string& body);
+
 // Body of "check_for_update": true when the endpoint names a version newer than the program's.
 // Waits on the network (up to the time-out): run it off the main thread.
 Result<Json> check_for_update(const VersionCheckOptions& options = {});

@@ -75,7 +75,8 @@ ReadOutcome readEntries(const fs::path& file) {
                 out.entries[name] = value.get<std::string>();
             }
         }
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double is reported as out_of_range.
         problem = e.what();
     }
     if (!problem.empty()) {

@@ -349,7 +349,8 @@ ProviderResult<ProviderReply> readProviderAnswer(AiProviderId provider, int stat
     json doc;
     try {
         doc = json::parse(body);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only parse_error: a number too large for a double is reported as out_of_range.
         std::string what = e.what();
         if (const auto bracket = what.find("] ");
             what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {

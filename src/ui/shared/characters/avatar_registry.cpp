@@ -1,5 +1,6 @@
 #include "ui/shared/characters/avatar_registry.h"
 
+#include "base/json_depth.h"
 #include "ui/shared/characters/frame_url.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ std::vector<AvatarListEntry> AvatarRegistry::listBuiltIn(const std::vector<PoseP
             names = baseSlots();
         }
         for (const PosePackEntry& p : packs) {
-            if (p.avatarKey != id) {
+            if (p.avatarKey != id || json_depth::valueTooDeep(p.manifest)) {
                 continue;
             }
             ManifestJson patch = p.manifest;

@@ -1,5 +1,6 @@
 #include "ui/shared/characters/character_loader.h"
 
+#include "base/json_depth.h"
 #include "ui/shared/characters/frame_url.h"
 #include "ui/shared/characters/pose_pack_merge.h"
 
@@ -40,6 +41,10 @@ CharacterLoadResult CharacterLoader::load(const CharacterSource& source) {
             return fail("Could not read character manifest: " + read.error());
         }
         text = read.value();
+    }
+    if (json_depth::textTooDeep(text)) {
+        return fail("Manifest is not valid JSON: nested deeper than " +
+                    std::to_string(json_depth::kMaxDepth) + " levels");
     }
     ManifestJson doc;
     try {

@@ -1,5 +1,6 @@
 #include "ui/shared/characters/pose_pack_merge.h"
 
+#include "base/json_depth.h"
 #include "ui/shared/characters/frame_url.h"
 #include "ui/shared/characters/pack_path.h"
 
@@ -18,12 +19,18 @@ std::string patchKey(std::size_t record, const std::string& animation, std::size
 
 std::optional<ManifestJson> patchOf(const PosePackEntry& record) {
     if (record.manifest.is_string()) {
+        if (json_depth::textTooDeep(record.manifest.get_ref<const std::string&>())) {
+            return std::nullopt;
+        }
         ManifestJson parsed =
             ManifestJson::parse(record.manifest.get<std::string>(), nullptr, false);
         if (parsed.is_discarded()) {
             return std::nullopt;
         }
         return parsed;
+    }
+    if (json_depth::valueTooDeep(record.manifest)) {
+        return std::nullopt;
     }
     return record.manifest;
 }

@@ -1,6 +1,21 @@
 #include "settings_repository.h"
 
+#include "base/json_depth.h"
+
 namespace tiko::settings {
+
+Result<Json> parseStoredJson(const std::string& text) {
+    if (json_depth::textTooDeep(text)) {
+        return Result<Json>::failure("nested deeper than " + std::to_string(json_depth::kMaxDepth) +
+                                     " levels");
+    }
+    // A number too large for a double is an out_of_range error rather than a parse_error.
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
+        return Result<Json>::failure(e.what());
+    }
+}
 
 SettingsRepository::SettingsRepository(std::shared_ptr<db::Database> db, ui::PageLogSink& sink)
     : db_(std::move(db))
@@ -42,15 +57,13 @@ Result<AppSettings> SettingsRepository::loadSettings() {
         log_.info("No saved settings; using defaults");
         return AppSettings{};
     }
-    Json parsed;
-    try {
-        parsed = Json::parse(*raw.value());
-    } catch (const Json::parse_error& e) {
+    const auto parsed = parseStoredJson(*raw.value());
+    if (!parsed) {
         log_.error("Saved settings were not valid JSON; using defaults",
-                   ui::PageError{"SyntaxError", e.what()});
+                   ui::PageError{"SyntaxError", parsed.error()});
         return AppSettings{};
     }
-    return normalizeSettings(parsed);
+    return normalizeSettings(parsed.value());
 }
 
 Status SettingsRepository::saveSettings(const AppSettings& settings) {
@@ -66,13 +79,11 @@ Result<std::optional<SavedPosition>> SettingsRepository::loadPosition() {
     if (!raw.value()) {
         return std::optional<SavedPosition>();
     }
-    Json parsed;
-    try {
-        parsed = Json::parse(*raw.value());
-    } catch (const Json::parse_error&) {
+    const auto parsed = parseStoredJson(*raw.value());
+    if (!parsed) {
         return std::optional<SavedPosition>();
     }
-    auto position = positionFromJson(parsed);
+    auto position = positionFromJson(parsed.value());
     if (!position) {
         log_.warn("Saved position was malformed; ignoring it");
     }

@@ -14,6 +14,10 @@ namespace tiko::settings {
 inline constexpr const char* kSettingsKey = "settings";
 inline constexpr const char* kPositionKey = "lastPosition";
 
+// A stored row's JSON text parsed, or why it cannot be used: not JSON, a number out of range,
+// or nested too deeply to be walked safely.
+Result<Json> parseStoredJson(const std::string& text);
+
 // The key/value rows of the "settings" table, over the page's shared database handle.
 // Bad stored content never fails a load; only a failing database does.
 class SettingsRepository {
