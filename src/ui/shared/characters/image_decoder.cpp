@@ -2,8 +2,35 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <optional>
 
 namespace tiko::ui {
+namespace {
+
+bool tooLarge(QSize size, const ImageLimits& limits) {
+    return size.width() > limits.maxSide || size.height() > limits.maxSide;
+}
+
+Result<QImage> tooLargeFailure(QSize size) {
+    return Result<QImage>::failure("Image is too large: " + std::to_string(size.width()) + "x" +
+                                   std::to_string(size.height()));
+}
+
+// A GIF's reader announces the size of its first frame, but every frame is drawn onto the
+// logical screen (bytes 6 to 9, little-endian), which a 46-byte file can make 20000 wide.
+std::optional<QSize> gifLogicalScreen(QIODevice& device) {
+    const QByteArray head = device.peek(10);
+    if (head.size() < 10 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a"))) {
+        return std::nullopt;
+    }
+    const auto le16 = [&head](int at) {
+        return int(static_cast<unsigned char>(head[at])) |
+               int(static_cast<unsigned char>(head[at + 1])) << 8;
+    };
+    return QSize(le16(6), le16(8));
+}
+
+} // namespace
 
 Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const ImageLimits& limits) {
     QImageReader reader(&device);
@@ -17,14 +44,16 @@ Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const Ima
         reader.setAutoDetectImageFormat(false);
     }
     reader.setAllocationLimit(limits.allocationLimitMb);
+    if (const auto screen = gifLogicalScreen(device); screen && tooLarge(*screen, limits)) {
+        return tooLargeFailure(*screen);
+    }
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()) {
         return Result<QImage>::failure("Image size could not be read: " +
                                        reader.errorString().toStdString());
     }
-    if (declared.width() > limits.maxSide || declared.height() > limits.maxSide) {
-        return Result<QImage>::failure("Image is too large: " + std::to_string(declared.width()) +
-                                       "x" + std::to_string(declared.height()));
+    if (tooLarge(declared, limits)) {
+        return tooLargeFailure(declared);
     }
     if (targetSize.isValid() && !targetSize.isEmpty() && targetSize != declared) {
         reader.setScaledSize(targetSize);
@@ -33,6 +62,11 @@ Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const Ima
     if (!reader.read(&image)) {
         return Result<QImage>::failure("Image could not be decoded: " +
                                        reader.errorString().toStdString());
+    }
+    // The announced size is only the format's word for it; hold the decoded image to the
+    // limit too (unless it is the size that was asked for).
+    if (tooLarge(image.size(), limits) && image.size() != targetSize) {
+        return tooLargeFailure(image.size());
     }
     if (targetSize.isValid() && !targetSize.isEmpty() && image.size() != targetSize) {
         image = image.scaled(targetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

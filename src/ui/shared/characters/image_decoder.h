@@ -10,8 +10,9 @@ class QIODevice;
 
 namespace tiko::ui {
 
-// Limits on pictures that come from users. The declared size is checked before any pixel is
-// decoded, and the decoder itself is held to an allocation limit.
+// Limits on pictures that come from users. The declared size (and a GIF's logical screen, onto
+// which its frames are decoded) is checked before any pixel is decoded, the decoder itself is
+// held to an allocation limit, and the decoded picture to the side limit.
 struct ImageLimits {
     int maxSide = 4096;
     int allocationLimitMb = 96;
