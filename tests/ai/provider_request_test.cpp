@@ -249,6 +249,10 @@ TEST(ProviderAnswer, StatusAndBodyTable) {
         {AiProviderId::OpenAi, 200, R"({"choices":[{"index":1e400}]})",
          "error provider_error: Invalid JSON (number overflow parsing '1e400'): "
          R"({"choices":[{"index":1e400}]})"},
+        // The library quotes the byte it stopped at, the first of a replacement character here.
+        {AiProviderId::Ollama, 200, "\xA6",
+         "error provider_error: Invalid JSON (parse error at line 1, column 1: syntax error while "
+         "parsing value - invalid literal; last read: '\uFFFD'): \uFFFD"},
         {AiProviderId::Gemini, 200, "-1e999",
          "error provider_error: Invalid JSON (number overflow parsing '-1e999'): -1e999"},
     };
@@ -261,6 +265,24 @@ TEST(ProviderAnswer, ScrubsTheKey) {
     EXPECT_EQ(scrubSecret("bad key sk-123 and sk-123", std::string("sk-123")),
               "bad key \u2022\u2022\u2022\u2022 and \u2022\u2022\u2022\u2022");
     EXPECT_EQ(scrubSecret("text", std::nullopt), "text");
+}
+
+TEST(ProviderAnswer, ScrubsAKeyThatIsPartOfTheMask) {
+    // The mask is four U+2022 (E2 80 A2 each): a key made of its bytes turns up again inside
+    // every mask it leaves, and the search must go on after the mask.
+    const struct {
+        std::string text;
+        std::string secret;
+        std::string expected;
+    } cases[] = {
+        {"x \u2022 y", "\u2022", "x \u2022\u2022\u2022\u2022 y"},
+        {"\xA2\xA2", "\xA2", "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+        {"\u2022\u2022\u2022\u2022", "\u2022\u2022",
+         "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scrubSecret(c.text, c.secret), c.expected) << c.secret;
+    }
 }
 
 } // namespace

@@ -356,8 +356,9 @@ ProviderResult<ProviderReply> readProviderAnswer(AiProviderId provider, int stat
             what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
             what.erase(0, bracket + 2);
         }
+        // The library quotes the bytes it stopped at, which may be half a character.
         return error("provider_error",
-                     "Invalid JSON (" + what + "): " + text::firstCodePoints(body, 160));
+                     "Invalid JSON (" + lossyText(what) + "): " + text::firstCodePoints(body, 160));
     }
 
     if (doc.is_object()) {
@@ -412,8 +413,12 @@ std::string scrubSecret(std::string text, const std::optional<std::string>& secr
     if (!secret || secret->empty()) {
         return text;
     }
-    for (auto pos = text.find(*secret); pos != std::string::npos; pos = text.find(*secret, pos)) {
-        text.replace(pos, secret->size(), "\u2022\u2022\u2022\u2022");
+    static constexpr std::string_view kMask = "\u2022\u2022\u2022\u2022";
+    // Searching on after the mask, not at it: a secret that occurs inside the mask would
+    // otherwise be found again in every mask it leaves.
+    for (auto pos = text.find(*secret); pos != std::string::npos;
+         pos = text.find(*secret, pos + kMask.size())) {
+        text.replace(pos, secret->size(), kMask);
     }
     return text;
 }
