@@ -90,6 +90,11 @@ TEST(CleanCommentMessage, Table) {
              }(),
          std::string(20, 'a') + "\u2026"},
         {"tab\tand\nnewline\u2028sep", "tab and newline sep"},
+        // Quotes with blanks between them come off together, also where the words are cut.
+        {"\" \"Hi\"", "Hi"},
+        {"\"\n\"/\n", "/"},
+        {"\"one two three four five six seven eight nine ten\" said the model",
+         "one two three four five six seven eight nine ten"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(clean_comment_message(input), expected) << input;

@@ -71,21 +71,26 @@ std::optional<std::string> findJsonSpan(const std::string& text) {
     return text.substr(open, close - open + 1);
 }
 
+// Quotes and the spaces between them come off the ends together, so that `" "Hi"` leaves Hi
+// rather than "Hi. The text has single ASCII spaces only.
+std::string stripQuotes(const std::string& text) {
+    const auto first = text.find_first_not_of("\" ");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of("\" ") - first + 1);
+}
+
 } // namespace
 
 std::string clean_comment_message(const std::string& input) {
-    std::string text = text::collapseWhiteSpace(input);
-    const auto first = text.find_first_not_of('"');
-    if (first == std::string::npos) {
-        text.clear();
-    } else {
-        text = text.substr(first, text.find_last_not_of('"') - first + 1);
-    }
+    std::string text = stripQuotes(text::collapseWhiteSpace(input));
     std::vector<std::string> words = text::splitWhiteSpace(text);
     if (words.size() > kMaxWords) {
         words.resize(kMaxWords);
+        // The last word kept may end in the quote that was closed by a later one.
+        text = stripQuotes(text::joinWords(words));
     }
-    text = text::joinWords(words);
     if (text::codePointCount(text) <= kMaxChars) {
         return text;
     }
