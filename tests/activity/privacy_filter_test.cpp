@@ -133,6 +133,7 @@ TEST(ForegroundWindowRecord, IdentityAndDisplayNames) {
         {"/home/u/.hidden", ".hidden", ".hidden"},
         {"/usr/bin/xterm", "xterm", "xterm"},
         {"C:\\X\\app.", "app", "app."},
+        {"/opt/caf\xE9/caf\xE9.bin", "caf\uFFFD", "caf\uFFFD.bin"}, // a Latin-1 file name
     };
     for (const auto& c : cases) {
         const auto w = makeForegroundWindow(c.path, std::nullopt);
@@ -140,6 +141,9 @@ TEST(ForegroundWindowRecord, IdentityAndDisplayNames) {
         EXPECT_EQ(w->displayName, c.display) << c.path;
         EXPECT_EQ(w->executableName, c.exe) << c.path;
     }
+    // What the page receives is JSON text, which such a name must not break.
+    EXPECT_NO_THROW(
+        applyPrivacyFilter(makeForegroundWindow("/opt/caf\xE9", "\xA6"), true, {}).toJson().dump());
     EXPECT_EQ(makeForegroundWindow("C:\\Program Files\\Foo\\Foo.App.exe", std::nullopt)->imagePath,
               "c:\\program files\\foo\\foo.app.exe");
     for (const char* noFile : {"", "C:\\", "/", "C:\\foo\\..", "/usr/.."}) {

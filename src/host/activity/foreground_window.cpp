@@ -53,7 +53,9 @@ std::optional<ForegroundWindow> makeForegroundWindow(std::string_view imagePath,
     if (imagePath.empty()) {
         return std::nullopt;
     }
-    auto executable = lastPathComponent(imagePath);
+    // A Linux file name is bytes, but the record leaves the host as JSON text (the page, the
+    // provider's prompt): a name that is not UTF-8 keeps replacement characters instead.
+    auto executable = lastPathComponent(text::encodeUtf8(text::decodeUtf8(imagePath)));
     if (!executable) {
         return std::nullopt;
     }
