@@ -96,6 +96,7 @@ TEST(DesktopExec, SplitsArguments) {
         {"\"/opt/My App/run\" -x", {"/opt/My App/run", "-x"}},
         {R"("a \"q\" \\ b" c)", {R"(a "q" \ b)", "c"}},
         {"app 100%% %i", {"app", "100%"}},
+        {R"("/opt/100%% sure/run" "%%")", {"/opt/100% sure/run", "%"}},
         {"app\\sname", {"app", "name"}}, // \s is a space, and spaces split arguments
         {"", {}},
     };

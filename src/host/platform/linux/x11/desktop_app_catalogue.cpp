@@ -191,6 +191,9 @@ std::vector<std::string> splitExec(std::string_view raw) {
                 current.push_back(value[++i]);
             } else if (c == '"') {
                 quoted = false;
+            } else if (c == '%' && i + 1 < value.size() && value[i + 1] == '%') {
+                // A literal percent sign is doubled inside quotes as well.
+                current.push_back(value[++i]);
             } else {
                 current.push_back(c);
             }
