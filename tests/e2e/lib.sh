@@ -11,13 +11,14 @@ E2E_PIDS=()
 e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*"; }
 
 fail() {
+    E2E_FAILED=1
     e2e_log "FAIL: $*"
     e2e_dump
     exit 1
 }
 
 e2e_dump() {
-    [ -n "${XVFB_PID:-}" ] && { kill -0 "$XVFB_PID" 2>/dev/null && e2e_log "Xvfb $DISPLAY is running" || e2e_log "Xvfb $DISPLAY has ended"; }
+    [ -n "${XVFB_PID:-}" ] && { kill -0 "$XVFB_PID" 2>/dev/null && e2e_log "Xvfb ${DISPLAY:-} is running" || e2e_log "Xvfb ${DISPLAY:-} has ended"; }
     [ -f "$APP_LOG" ] && { e2e_log "log file:"; sed 's/^/    /' "$APP_LOG"; }
     for f in "$E2E_DIR"/*.out; do
         [ -s "$f" ] && { e2e_log "$(basename "$f"):"; sed 's/^/    /' "$f"; }
@@ -31,6 +32,12 @@ e2e_cleanup() {
     if [ "$status" -eq 0 ] && [ -z "${E2E_DONE:-}" ]; then
         e2e_log "FAIL: the scenario ended without calling e2e_done"
         status=1
+    fi
+    # The shell itself gave up (an unset variable, say), possibly inside a polled step whose
+    # own messages wait_until hides: say so rather than end without a word.
+    if [ "$status" -ne 0 ] && [ -z "${E2E_FAILED:-}" ]; then
+        e2e_log "FAIL: the run stopped with status $status outside its checks"
+        e2e_dump
     fi
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         kill "${E2E_PIDS[i]}" 2>/dev/null
@@ -236,13 +243,14 @@ tray_icon_centre() {
 # Whether one of our menus is on screen: a visible window of ours larger than the tray icon that
 # is neither the overlay (a utility window) nor the settings window.
 tray_menu_visible() {
-    local w geo
+    local w width height
     for w in $(xdotool search --onlyvisible --classname tiko-mer 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w")" = "Tiko Mer Settings" ] && continue
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Tiko Mer Settings" ] && continue
         xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY && continue
-        geo=$(xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-        set -- $geo
-        if [ "$1" -ge 120 ] && [ "$2" -ge 120 ]; then
+        # A window may be gone by now (the menu closing, the program ending): it counts as 0x0.
+        read -r width height < <(xwininfo -id "$w" 2>/dev/null |
+            awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w + 0, h + 0}')
+        if ((width >= 120 && height >= 120)); then
             return 0
         fi
     done
