@@ -102,28 +102,29 @@ std::optional<std::string> RecordedRequest::header(const std::string& lowerName)
     return std::nullopt;
 }
 
+// The server listens before its thread starts and is deleted by that thread's end, so nothing
+// crosses between the threads but the recorded requests under the mutex: starting the thread
+// orders everything before it, and ThreadSanitizer sees no hand-over it cannot follow (the
+// locks of Qt's own queues are not instrumented).
 LoopbackServer::LoopbackServer(std::optional<TlsIdentity> tls)
     : tls_(tls.has_value()) {
-    thread_.start();
     auto* server = new Server(*this, std::move(tls));
+    if (!server->listen(QHostAddress::LocalHost, 0)) {
+        delete server;
+        throw std::runtime_error("test server cannot listen");
+    }
+    port_ = server->serverPort();
     server->moveToThread(&thread_);
-    QMetaObject::invokeMethod(
-        server,
-        [this, server] {
-            if (!server->listen(QHostAddress::LocalHost, 0)) {
-                throw std::runtime_error("test server cannot listen");
-            }
-            port_ = server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
-    server_ = server;
+    QObject::connect(&thread_, &QThread::finished, server, &QObject::deleteLater);
+    thread_.start();
 }
 
 LoopbackServer::~LoopbackServer() {
-    QMetaObject::invokeMethod(
-        server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
+    // The join happens inside Qt; the lock the server thread took last orders its writes
+    // before the members go.
+    const std::lock_guard lock(mutex_);
 }
 
 std::string LoopbackServer::baseUrl() const {

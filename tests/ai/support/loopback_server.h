@@ -68,7 +68,6 @@ public:
 
 private:
     QThread thread_;
-    QObject* server_ = nullptr;
     std::uint16_t port_ = 0;
     bool tls_ = false;
     mutable std::mutex mutex_;
