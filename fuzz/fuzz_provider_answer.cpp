@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::check(!reply->text.empty() && text::trimWhiteSpace(reply->text) == reply->text,
                         "reply text is trimmed and not empty", reply->text);
             fuzz::check(fuzz::isUtf8(reply->text), "reply text is UTF-8", reply->text);
+            if (reply->model) {
+                fuzz::check(!reply->model->empty() &&
+                                text::trimWhiteSpace(*reply->model) == *reply->model,
+                            "the model name is trimmed and not empty", *reply->model);
+            }
         } else {
             const auto& error = std::get<ProviderError>(result);
             static const std::array<std::string_view, 4> kCodes = {"unauthorized", "rate_limited",

@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRanges(patched);
         fuzz::check(normalizeSettings(toJson(patched)) == patched,
                     "a patched document is repaired");
+        fuzz::check(applyPatch(repaired, toJson(repaired)) == repaired,
+                    "patching with the document itself changes nothing", stored);
     } catch (const std::exception& e) {
         fuzz::fail("an exception escaped", e.what());
     }

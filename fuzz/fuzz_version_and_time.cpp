@@ -1,10 +1,13 @@
 // Small texts from outside: the version endpoint's answer and the versions it names, and the
-// "HH:MM" times of alarms typed or imported. The first byte picks the reader.
+// "HH:MM" times of alarms typed, imported or stored. The first byte picks the reader.
 
 #include "fuzz_support.h"
 #include "host/update/update_commands.h"
 #include "host/update/version.h"
 #include "ui/shared/schedules/time_of_day.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace tiko;
 
@@ -37,6 +40,16 @@ void checkTimeOfDay(const std::string& text) {
                 formatted);
 }
 
+// Alarm rows keep their minutes as any number an older release or a hand edit left there.
+void checkStoredMinutes(const std::string& bytes) {
+    double minutes = 0;
+    std::memcpy(&minutes, bytes.data(), std::min(bytes.size(), sizeof minutes));
+    const int normal = schedules::normalizeMinutes(minutes);
+    fuzz::check(normal >= 0 && normal <= 1439, "a minute of the day");
+    fuzz::check(schedules::parseTimeOfDay(schedules::formatTimeOfDay(minutes)) == normal,
+                "the formatted time reads back");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text = fuzz::bytes(data + 1, size - 1);
     try {
-        switch (data[0] % 3) {
+        switch (data[0] % 4) {
         case 0: {
             const auto version = update::readVersionAnswer(text);
             if (version.ok()) {
@@ -58,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 1:
             checkVersion(text);
+            break;
+        case 2:
+            checkStoredMinutes(text);
             break;
         default:
             checkTimeOfDay(text);
