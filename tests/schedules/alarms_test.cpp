@@ -15,8 +15,6 @@ using testing::CollectingSink;
 using testing::localMs;
 using testing::ZoneGuard;
 
-constexpr std::int64_t kMin = 60'000;
-
 // Every case runs on an ordinary winter and summer day in each zone.
 class AlarmsInZone : public ::testing::TestWithParam<const char*> {
 protected:
