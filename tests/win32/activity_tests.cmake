@@ -39,17 +39,10 @@ END
     list(APPEND fake_app_targets ${target})
 endforeach()
 
+# The foreground-window tests need windows, and Wine creates windows only with a display:
+# tests/win32/run gives the whole Wine session a private X server, and without one they fail.
 tiko_add_gtest(NAME win32_activity_tests
     SOURCES win_activity_test.cpp registry_scratch.h
     LIBS tiko_windows_activity
-    LABELS win32
-    FILTER -ForegroundProbe.*)
+    LABELS win32)
 add_dependencies(win32_activity_tests ${fake_app_targets})
-
-# The foreground-window tests need windows, and Wine creates windows only with a display: they
-# run here only, and fail when Wine cannot open the private X server.
-add_test(NAME win32_foreground_probe_under_xvfb
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh wine $<TARGET_FILE:win32_activity_tests>
-            --gtest_filter=ForegroundProbe.*)
-set_tests_properties(win32_foreground_probe_under_xvfb PROPERTIES LABELS win32 TIMEOUT 120
-    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -199,8 +199,8 @@ bool waitFor(const std::function<bool()>& condition) {
     return false;
 }
 
-// Windows need a display: Wine without one creates none. These tests run only in
-// win32_foreground_probe_under_xvfb, which gives them an X server; without it they fail.
+// Windows need a display: Wine without one creates none. tests/win32/run gives the Wine session
+// a private X server; without one these tests fail rather than pass unseen.
 std::string displayName() {
     const char* display = std::getenv("DISPLAY");
     return display != nullptr ? display : "(DISPLAY is not set)";
