@@ -42,7 +42,10 @@ void CommandDispatcher::invoke(const std::string& name, const Json& args, Comman
     const Entry& entry = it->second;
     try {
         if (entry.sync) {
-            replyLater(std::move(reply), entry.sync(parsed));
+            // Run the command before the reply is handed on: should it throw, the reply must
+            // still be here for the error below (argument order is the compiler's choice).
+            CommandResult result = entry.sync(parsed);
+            replyLater(std::move(reply), std::move(result));
             return;
         }
         AsyncWork work = entry.async(parsed);
