@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <latch>
 #include <thread>
 
 namespace tiko::db {
@@ -114,21 +115,34 @@ TEST(CompanionDatabase, ConcurrentCallersShareOneOpen) {
     }
 }
 
+// Two pages opening a new file at the same moment: both switch it to write-ahead logging and
+// one of them must wait for the other rather than fail with "database is locked". Several
+// rounds, since the two threads only sometimes meet in the switch.
 TEST(CompanionDatabase, TwoPagesOpeningAtOnceMigrateOnce) {
-    ScratchDir dir;
-    CollectingSink sinkA, sinkB;
-    SharedDatabase pageA(dir.path(), sinkA), pageB(dir.path(), sinkB);
-    Result<std::shared_ptr<Database>> a = Result<std::shared_ptr<Database>>::failure("unset");
-    Result<std::shared_ptr<Database>> b = a;
-    std::thread ta([&] { a = pageA.get(); });
-    std::thread tb([&] { b = pageB.get(); });
-    ta.join();
-    tb.join();
-    ASSERT_TRUE(a.ok()) << a.error();
-    ASSERT_TRUE(b.ok()) << b.error();
-    EXPECT_NE(a.value().get(), b.value().get());
-    auto rows = a.value()->select("SELECT count(*) AS n FROM schema_migrations");
-    EXPECT_EQ(rows.value().at(0)["n"], 4);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ScratchDir dir;
+        CollectingSink sinkA, sinkB;
+        SharedDatabase pageA(dir.path(), sinkA), pageB(dir.path(), sinkB);
+        Result<std::shared_ptr<Database>> a = Result<std::shared_ptr<Database>>::failure("unset");
+        Result<std::shared_ptr<Database>> b = a;
+        std::latch start(2);
+        std::thread ta([&] {
+            start.arrive_and_wait();
+            a = pageA.get();
+        });
+        std::thread tb([&] {
+            start.arrive_and_wait();
+            b = pageB.get();
+        });
+        ta.join();
+        tb.join();
+        ASSERT_TRUE(a.ok()) << a.error();
+        ASSERT_TRUE(b.ok()) << b.error();
+        EXPECT_NE(a.value().get(), b.value().get());
+        auto rows = a.value()->select("SELECT count(*) AS n FROM schema_migrations");
+        EXPECT_EQ(rows.value().at(0)["n"], 4);
+    }
 }
 
 } // namespace

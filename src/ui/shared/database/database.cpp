@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
+#include <thread>
 
 namespace tiko::db {
 namespace {
@@ -230,9 +232,22 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& fi
         }
         return code == SQLITE_DONE ? SQLITE_OK : code;
     };
+    // Switching to write-ahead logging turns a read lock into a write lock. While another
+    // connection makes the same switch (two pages opening a new file at once), SQLite refuses
+    // at once instead of calling the busy handler, since waiting could deadlock: try again
+    // within the busy timeout; the other connection's switch soon makes this one a no-op.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.busyTimeoutMs);
+    int walCode = run("PRAGMA journal_mode = WAL", nullptr);
+    while ((walCode & 0xff) == SQLITE_BUSY && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        walCode = run("PRAGMA journal_mode = WAL", nullptr);
+    }
+    if (walCode != SQLITE_OK) {
+        return fail(walCode, lastErrorText(raw, walCode));
+    }
     std::string check;
-    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA foreign_keys = ON",
-                            "SELECT count(*) FROM sqlite_master"}) {
+    for (const char* sql : {"PRAGMA foreign_keys = ON", "SELECT count(*) FROM sqlite_master"}) {
         if (const int code = run(sql, nullptr); code != SQLITE_OK) {
             return fail(code, lastErrorText(raw, code));
         }
