@@ -222,7 +222,7 @@ TEST_F(InvokeTool, KeysRoundTripAndNeverShowInTheClear) {
     Json request = commentRequest(server_.baseUrl());
     request.erase("maxCallsPerDay");
     const InvokeOutcome comment = box_.run("generate_activity_comment", commentArgs(request));
-    EXPECT_EQ(comment.exitCode, 0) << comment.out;
+    EXPECT_EQ(comment.exitCode, 0) << comment.out << comment.err;
     EXPECT_EQ(comment.out, R"({"mood":"sad","message":"Keys work.","model":"m"})");
     ASSERT_EQ(server_.requests().size(), 1u);
     EXPECT_EQ(server_.requests()[0].header("authorization").value_or(""), "Bearer " + key);
