@@ -61,13 +61,18 @@ TEST_F(Artgen, PackComparisonCatchesEveryKindOfChange) {
     const auto overwrite = [](const fs::path& file, const std::string& bytes) {
         ASSERT_TRUE(tiko::writeFileAtomically(file, bytes).ok()) << file;
     };
-    const auto idlePose = [] {
-        for (const auto& a : tiko::artgen::tobbleAnimations()) {
-            if (a.name == "idle") {
-                return a.poses.front();
+    // The first idle frame drawn again with one part of the pose changed.
+    const auto redrawIdle = [&](std::function<void(tiko::artgen::Pose&)> tweak) -> Change {
+        return [&overwrite, tweak](const fs::path& pack) {
+            for (const auto& a : tiko::artgen::tobbleAnimations()) {
+                if (a.name == "idle") {
+                    tiko::artgen::Pose pose = a.poses.front();
+                    tweak(pose);
+                    overwrite(pack / "tobble/idle/001.png",
+                              tiko::artgen::encodePng(tiko::artgen::renderFrame(pose)));
+                }
             }
-        }
-        return tiko::artgen::Pose{};
+        };
     };
     struct Row {
         const char* what;
@@ -76,19 +81,9 @@ TEST_F(Artgen, PackComparisonCatchesEveryKindOfChange) {
     };
     const Row rows[] = {
         {"the front arm raised by a few pixels at the hand", "tobble/idle/001.png",
-         [&](const fs::path& pack) {
-             tiko::artgen::Pose pose = idlePose();
-             pose.front.angle += 9;
-             overwrite(pack / "tobble/idle/001.png",
-                       tiko::artgen::encodePng(tiko::artgen::renderFrame(pose)));
-         }},
+         redrawIdle([](tiko::artgen::Pose& pose) { pose.front.angle += 9; })},
         {"the front foot moved forward 3 px", "tobble/idle/001.png",
-         [&](const fs::path& pack) {
-             tiko::artgen::Pose pose = idlePose();
-             pose.frontFoot.x += 3;
-             overwrite(pack / "tobble/idle/001.png",
-                       tiko::artgen::encodePng(tiko::artgen::renderFrame(pose)));
-         }},
+         redrawIdle([](tiko::artgen::Pose& pose) { pose.frontFoot.x += 3; })},
         {"one byte of the manifest", "tobble/character.json",
          [&](const fs::path& pack) {
              std::string text = tiko::readWholeFile(pack / "tobble/character.json").value();
