@@ -249,10 +249,13 @@ TEST(ProviderAnswer, StatusAndBodyTable) {
         {AiProviderId::OpenAi, 200, R"({"choices":[{"index":1e400}]})",
          "error provider_error: Invalid JSON (number overflow parsing '1e400'): "
          R"({"choices":[{"index":1e400}]})"},
-        // The library quotes the byte it stopped at, the first of a replacement character here.
+        // A byte that is not UTF-8 reaches the parser as a replacement character, whose first
+        // two bytes the library takes for a broken byte-order mark and quotes: half a character,
+        // cleaned to UTF-8 like the body.
         {AiProviderId::Ollama, 200, "\xA6",
-         "error provider_error: Invalid JSON (parse error at line 1, column 1: syntax error while "
-         "parsing value - invalid literal; last read: '\uFFFD'): \uFFFD"},
+         "error provider_error: Invalid JSON (parse error at line 1, column 2: syntax error while "
+         "parsing value - invalid BOM; must be 0xEF 0xBB 0xBF if given; last read: "
+         "'\uFFFD\uFFFD'): \uFFFD"},
         {AiProviderId::Gemini, 200, "-1e999",
          "error provider_error: Invalid JSON (number overflow parsing '-1e999'): -1e999"},
     };
