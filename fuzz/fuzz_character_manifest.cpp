@@ -5,19 +5,14 @@
 #include "ui/shared/characters/character_loader.h"
 #include "ui/shared/characters/pack_path.h"
 
-#include <cmath>
-
 using namespace tiko;
 using namespace tiko::ui;
 
 namespace {
 
-bool within(double v, double lo, double hi) {
-    return std::isfinite(v) && v >= lo && v <= hi;
-}
-
 void checkManifest(const CharacterManifest& m) {
     using fuzz::check;
+    using fuzz::within;
     check(m.schemaVersion == 1 || m.schemaVersion == 2, "schemaVersion is 1 or 2");
     check(!m.id.empty() && !m.name.empty() && !m.version.empty(), "id, name, version are set");
     check(within(m.frameSize.width, 0, 4096) && m.frameSize.width > 0, "frame width in (0, 4096]");

@@ -5,19 +5,14 @@
 #include "fuzz_support.h"
 #include "ui/shared/settings/settings_repository.h"
 
-#include <cmath>
-
 using namespace tiko;
 using namespace tiko::settings;
 
 namespace {
 
-bool within(double v, double lo, double hi) {
-    return std::isfinite(v) && v >= lo && v <= hi;
-}
-
 void checkRanges(const AppSettings& s) {
     using fuzz::check;
+    using fuzz::within;
     check(within(s.character.scale, 0.5, 3), "scale in [0.5, 3]");
     check(within(s.character.speedMultiplier, 0.25, 4), "speedMultiplier in [0.25, 4]");
     check(within(s.character.animationSpeed, 0.25, 4), "animationSpeed in [0.25, 4]");

@@ -6,6 +6,7 @@
 #include "host/activity/unicode/unicode_text.h"
 #include "ui/shared/logger/page_logger.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,11 @@ inline void check(bool holds, const char* what, std::string_view detail = {}) {
     if (!holds) {
         fail(what, detail);
     }
+}
+
+// Whether a number is finite and inside [lo, hi].
+inline bool within(double v, double lo, double hi) {
+    return std::isfinite(v) && v >= lo && v <= hi;
 }
 
 // Whether text is well-formed UTF-8 (decoding replaces nothing that was not already U+FFFD).
