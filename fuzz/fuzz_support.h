@@ -41,7 +41,7 @@ inline bool within(double v, double lo, double hi) {
 
 // Whether text is well-formed UTF-8 (decoding replaces nothing that was not already U+FFFD).
 inline bool isUtf8(std::string_view text) {
-    return text::encodeUtf8(text::decodeUtf8(text)) == text;
+    return text::validUtf8(text) == text;
 }
 
 inline std::string bytes(const std::uint8_t* data, std::size_t size) {

@@ -55,7 +55,7 @@ std::optional<ForegroundWindow> makeForegroundWindow(std::string_view imagePath,
     }
     // A Linux file name is bytes, but the record leaves the host as JSON text (the page, the
     // provider's prompt): a name that is not UTF-8 keeps replacement characters instead.
-    auto executable = lastPathComponent(text::encodeUtf8(text::decodeUtf8(imagePath)));
+    auto executable = lastPathComponent(text::validUtf8(imagePath));
     if (!executable) {
         return std::nullopt;
     }

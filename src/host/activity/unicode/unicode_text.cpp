@@ -164,6 +164,10 @@ std::string encodeUtf8(std::u32string_view text) {
     return out;
 }
 
+std::string validUtf8(std::string_view text) {
+    return encodeUtf8(decodeUtf8(text));
+}
+
 std::string utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     for (std::size_t i = 0; i < utf16.size(); ++i) {

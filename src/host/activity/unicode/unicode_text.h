@@ -11,6 +11,8 @@ namespace tiko::text {
 
 std::u32string decodeUtf8(std::string_view utf8);
 std::string encodeUtf8(std::u32string_view text);
+// The text as well-formed UTF-8: every malformed byte sequence becomes U+FFFD.
+std::string validUtf8(std::string_view text);
 // UTF-16 as the operating system hands it over; unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view utf16);
 std::u16string utf8ToUtf16(std::string_view utf8);

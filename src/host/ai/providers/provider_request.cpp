@@ -85,10 +85,6 @@ bool isBlank(const std::string& s) {
     return text::trimWhiteSpace(s).empty();
 }
 
-std::string lossyText(const std::string& body) {
-    return text::encodeUtf8(text::decodeUtf8(body));
-}
-
 // The provider's own words about a failed request, if its body has any.
 std::optional<std::string> providerMessage(const std::string& body) {
     const json doc = json::parse(body, nullptr, false);
@@ -330,7 +326,7 @@ build_provider_request(AiProviderId provider, const std::string& modelIn,
 ProviderResult<ProviderReply> readProviderAnswer(AiProviderId provider, int status,
                                                  const std::string& rawBody,
                                                  std::uint32_t maxTokens) {
-    const std::string body = lossyText(rawBody);
+    const std::string body = text::validUtf8(rawBody);
     if (status == 401 || status == 403) {
         return error("unauthorized",
                      providerMessage(body).value_or("Authentication rejected (HTTP " +
@@ -357,8 +353,8 @@ ProviderResult<ProviderReply> readProviderAnswer(AiProviderId provider, int stat
             what.erase(0, bracket + 2);
         }
         // The library quotes the bytes it stopped at, which may be half a character.
-        return error("provider_error",
-                     "Invalid JSON (" + lossyText(what) + "): " + text::firstCodePoints(body, 160));
+        return error("provider_error", "Invalid JSON (" + text::validUtf8(what) +
+                                           "): " + text::firstCodePoints(body, 160));
     }
 
     if (doc.is_object()) {

@@ -91,7 +91,7 @@ std::optional<std::string> title(const Connection& conn, xcb_window_t window) {
     const xcb_atom_t utf8 = atom(conn, "UTF8_STRING");
     if (const auto p = property(conn, window, atom(conn, "_NET_WM_NAME"));
         p && p->format == 8 && p->type == utf8) {
-        return text::encodeUtf8(text::decodeUtf8(p->bytes));
+        return text::validUtf8(p->bytes);
     }
     const auto p = property(conn, window, XCB_ATOM_WM_NAME);
     if (!p || p->format != 8)
@@ -99,7 +99,7 @@ std::optional<std::string> title(const Connection& conn, xcb_window_t window) {
     if (p->type == XCB_ATOM_STRING)
         return latin1ToUtf8(p->bytes);
     // UTF8_STRING, or COMPOUND_TEXT whose ASCII part reads the same.
-    return text::encodeUtf8(text::decodeUtf8(p->bytes));
+    return text::validUtf8(p->bytes);
 }
 
 std::optional<std::string> executableOf(std::uint32_t pid) {
