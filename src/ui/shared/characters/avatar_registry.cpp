@@ -1,7 +1,7 @@
 #include "ui/shared/characters/avatar_registry.h"
 
-#include "base/json_depth.h"
 #include "ui/shared/characters/frame_url.h"
+#include "ui/shared/characters/pose_pack_merge.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,16 +81,13 @@ std::vector<AvatarListEntry> AvatarRegistry::listBuiltIn(const std::vector<PoseP
             names = baseSlots();
         }
         for (const PosePackEntry& p : packs) {
-            if (p.avatarKey != id || json_depth::valueTooDeep(p.manifest)) {
+            if (p.avatarKey != id) {
                 continue;
             }
-            ManifestJson patch = p.manifest;
-            if (patch.is_string()) {
-                patch = ManifestJson::parse(patch.get<std::string>(), nullptr, false);
-            }
-            if (patch.is_object() && patch.contains("animations") &&
-                patch.at("animations").is_object()) {
-                for (const auto& item : patch.at("animations").items()) {
+            const auto patch = posePackPatch(p);
+            if (patch && patch->is_object() && patch->contains("animations") &&
+                patch->at("animations").is_object()) {
+                for (const auto& item : patch->at("animations").items()) {
                     addUnique(names, item.key());
                 }
             }

@@ -17,7 +17,9 @@ std::string patchKey(std::size_t record, const std::string& animation, std::size
     return "pose-pack:" + std::to_string(record) + ":" + animation + ":" + std::to_string(frame);
 }
 
-std::optional<ManifestJson> patchOf(const PosePackEntry& record) {
+} // namespace
+
+std::optional<ManifestJson> posePackPatch(const PosePackEntry& record) {
     if (record.manifest.is_string()) {
         if (json_depth::textTooDeep(record.manifest.get_ref<const std::string&>())) {
             return std::nullopt;
@@ -35,15 +37,13 @@ std::optional<ManifestJson> patchOf(const PosePackEntry& record) {
     return record.manifest;
 }
 
-} // namespace
-
 LoadedCharacter mergePosePacks(LoadedCharacter character, const std::vector<PosePackEntry>& packs,
                                PageLogger& log) {
     const AnimationList own = character.manifest.animations;
     auto urls = std::make_shared<std::map<std::string, std::string>>();
     for (std::size_t r = 0; r < packs.size(); ++r) {
         const PosePackEntry& record = packs[r];
-        const auto patch = patchOf(record);
+        const auto patch = posePackPatch(record);
         if (!patch || !patch->is_object() || !patch->contains("animations") ||
             !patch->at("animations").is_object()) {
             continue;
