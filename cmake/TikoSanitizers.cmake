@@ -7,6 +7,16 @@
 set(TIKO_SANITIZE "" CACHE STRING "Sanitizers to build with (address,undefined or thread)")
 option(TIKO_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
 
+if(TIKO_SANITIZE OR TIKO_FUZZ)
+    # These builds exist to run checks, not to ship: the optimisation the sanitizers are made for,
+    # and line tables for their stack traces instead of full debug information.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -gline-tables-only -DNDEBUG")
+    else()
+        set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+    endif()
+endif()
+
 if(TIKO_SANITIZE)
     add_compile_options(-fsanitize=${TIKO_SANITIZE} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${TIKO_SANITIZE})

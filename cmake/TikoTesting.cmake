@@ -5,6 +5,7 @@ function(tiko_add_gtest)
     cmake_parse_arguments(T "" "NAME;FILTER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     tiko_warnings(${T_NAME})
+    tiko_test_code(${T_NAME})
     # Shared test helpers: #include "support/..."
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -23,4 +24,32 @@ function(tiko_add_gtest)
     endif()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
                          PROPERTIES ${props})
+endfunction()
+
+# Test code is built for build speed: without optimisation (the code under test keeps the build's
+# own level) and, where tests/CMakeLists.txt set them up, over the tests' shared precompiled
+# headers.
+function(tiko_test_code target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        # -fPIC everywhere: Qt asks it of code linking Qt, and a precompiled header is only used
+        # by code built with the same code model.
+        target_compile_options(${target} PRIVATE -O0 $<$<NOT:$<BOOL:${WIN32}>>:-fPIC>)
+    endif()
+    if(TARGET tiko_test_precompiled_headers AND NOT target STREQUAL "tiko_test_precompiled_headers")
+        target_precompile_headers(${target} REUSE_FROM tiko_test_precompiled_headers)
+    endif()
+endfunction()
+
+# The precompiled headers every test reuses: GoogleTest, the JSON library and the standard
+# headers would otherwise cost each test file seconds of parsing.
+function(tiko_add_test_precompiled_headers)
+    add_library(tiko_test_precompiled_headers STATIC
+                ${CMAKE_SOURCE_DIR}/tests/support/precompiled_headers.cpp)
+    tiko_warnings(tiko_test_precompiled_headers)
+    tiko_test_code(tiko_test_precompiled_headers)
+    target_link_libraries(tiko_test_precompiled_headers PRIVATE GTest::gtest GTest::gmock
+                          nlohmann_json::nlohmann_json)
+    target_precompile_headers(tiko_test_precompiled_headers PRIVATE <gtest/gtest.h>
+                              <gmock/gmock.h> <nlohmann/json.hpp> <functional> <memory>
+                              <optional> <string> <vector>)
 endfunction()
