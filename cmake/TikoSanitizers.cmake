@@ -7,13 +7,16 @@
 set(TIKO_SANITIZE "" CACHE STRING "Sanitizers to build with (address,undefined or thread)")
 option(TIKO_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
 
+set(TIKO_CHECK_OPTIMIZATION "-O0" CACHE STRING
+    "Optimisation of sanitizer and fuzzing builds: -O0 builds fastest, -O1 runs faster")
+
 if(TIKO_SANITIZE OR TIKO_FUZZ)
-    # These builds exist to run checks, not to ship: the optimisation the sanitizers are made for,
-    # and line tables for their stack traces instead of full debug information.
+    # These builds exist to run checks, not to ship: line tables for the sanitizers' stack traces
+    # instead of full debug information, and the optimisation chosen above.
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -gline-tables-only -DNDEBUG")
+        set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "${TIKO_CHECK_OPTIMIZATION} -gline-tables-only -DNDEBUG")
     else()
-        set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+        set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "${TIKO_CHECK_OPTIMIZATION} -g1 -DNDEBUG")
     endif()
 endif()
 

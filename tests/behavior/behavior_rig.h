@@ -10,7 +10,7 @@
 #include "ui/companion/behavior/player_animation.h"
 #include "ui/companion/behavior/sleep_controller.h"
 #include "ui/companion/behavior/user_reactions.h"
-#include "ui/companion/runtime/random_source.h"
+#include "ui/shared/page/random_source.h"
 #include "ui/shared/characters/pose_catalogue.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/companion/displays/display_info.h"
+#include "ui/shared/displays/display_info.h"
 
 #include <gtest/gtest.h>
 

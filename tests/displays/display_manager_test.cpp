@@ -1,6 +1,7 @@
+#include "support/manual_timers.h"
 #include "support/page_log_capture.h"
-#include "ui/companion/displays/display_manager.h"
-#include "ui/companion/displays/display_watcher.h"
+#include "ui/shared/displays/display_manager.h"
+#include "ui/shared/displays/display_watcher.h"
 
 #include <gtest/gtest.h>
 

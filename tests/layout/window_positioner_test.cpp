@@ -1,5 +1,5 @@
 #include "support/page_log_capture.h"
-#include "ui/companion/displays/display_info.h"
+#include "ui/shared/displays/display_info.h"
 #include "ui/companion/layout/window_positioner.h"
 
 #include <gtest/gtest.h>

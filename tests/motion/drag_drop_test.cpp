@@ -1,3 +1,4 @@
+#include "support/manual_timers.h"
 #include "support/page_log_capture.h"
 #include "ui/companion/motion/drag_and_drop.h"
 #include "ui/companion/motion/interaction_controller.h"

@@ -1,3 +1,4 @@
+#include "support/manual_timers.h"
 #include "support/page_log_capture.h"
 #include "ui/companion/motion/interaction_controller.h"
 #include "ui/companion/motion/press_tracker.h"

@@ -3,14 +3,15 @@
 #include "base/clock.h"
 #include "database/storage_test_support.h"
 #include "support/fake_sound_output.h"
+#include "support/manual_timers.h"
 #include "support/page_log_capture.h"
 #include "support/utc_zone.h"
 #include "ui/companion/behavior/animation_port.h"
 #include "ui/companion/reminders/reminder_director.h"
 #include "ui/companion/reminders/sound_output.h"
 #include "ui/companion/reminders/sound_player.h"
-#include "ui/companion/runtime/timer_service.h"
 #include "ui/shared/database/companion_database.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/local_time.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "runtime_sim.h"
+#include "support/manual_timers.h"
 
 #include <stdexcept>
 

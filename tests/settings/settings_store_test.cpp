@@ -73,7 +73,8 @@ TEST_F(TwoPages, UpdateIsCurrentAtOnceListenersRunBeforeTheWriteAndTheOtherPageF
         diskHadItWhenNotified = !onDisk().general.soundEnabled;
     });
     bool result = false;
-    a->update(patch(R"({"general":{"soundEnabled":false}})"), [&](bool ok) { result = ok; });
+    a->update(patch(R"({"general":{"soundEnabled":false}})"),
+              [&](const Status& s) { result = s.ok(); });
     EXPECT_TRUE(result);
     EXPECT_FALSE(a->current().general.soundEnabled);
     EXPECT_FALSE(diskHadItWhenNotified);
@@ -88,7 +89,7 @@ TEST_F(TwoPages, UpdateIsCurrentAtOnceListenersRunBeforeTheWriteAndTheOtherPageF
     EXPECT_EQ(seenSound.size(), 2u);
 }
 
-TEST_F(TwoPages, FailedWriteKeepsTheValuesHereLogsAndSendsNothing) {
+TEST_F(TwoPages, FailedWriteGoesBackToTheStoredValuesLogsAndSendsNothing) {
     auto a = open(dbA, sinkA);
     auto b = open(dbB, sinkB);
     ASSERT_TRUE(dbA.get()
@@ -96,13 +97,20 @@ TEST_F(TwoPages, FailedWriteKeepsTheValuesHereLogsAndSendsNothing) {
                     ->executeScript("CREATE TRIGGER refuse BEFORE INSERT ON settings "
                                     "BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
                     .ok());
-    bool result = true;
-    a->update(patch(R"({"behavior":{"visitMinutes":9}})"), [&](bool ok) { result = ok; });
+    std::vector<int> seen;
+    auto unsubscribe =
+        a->subscribe([&](const AppSettings& s) { seen.push_back(s.behavior.visitMinutes); });
+    Status result;
+    a->update(patch(R"({"behavior":{"visitMinutes":9}})"), [&](const Status& s) { result = s; });
     mainThread.drain();
-    EXPECT_FALSE(result);
-    EXPECT_EQ(a->current().behavior.visitMinutes, 9);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("disk says no"), std::string::npos);
+    // The page showed 9 at once and is put back to what the table holds.
+    EXPECT_EQ(seen, (std::vector<int>{9, 3}));
+    EXPECT_EQ(a->current().behavior.visitMinutes, 3);
     EXPECT_EQ(b->current().behavior.visitMinutes, 3);
     EXPECT_TRUE(sinkA.contains("[DB] Failed to save settings Error: disk says no"));
+    unsubscribe();
 }
 
 TEST_F(TwoPages, EchoOfAnOlderUpdateDoesNotUndoANewerOne) {
@@ -134,8 +142,8 @@ TEST_F(TwoPages, ResetRacingAQueuedSaveIsNotUndone) {
     auto a = open(dbA, sinkA, writes.fn());
     auto b = open(dbB, sinkB);
     bool saved = false, reset = false;
-    a->update(patch(R"({"ai":{"enabled":true}})"), [&](bool ok) { saved = ok; });
-    a->resetToDefaults([&](bool ok) { reset = ok; });
+    a->update(patch(R"({"ai":{"enabled":true}})"), [&](const Status& s) { saved = s.ok(); });
+    a->resetToDefaults([&](const Status& s) { reset = s.ok(); });
     EXPECT_EQ(a->current(), AppSettings{});
     while (writes.runOne()) {
     }

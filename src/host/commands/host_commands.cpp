@@ -39,6 +39,31 @@ void registerPending(CommandDispatcher& d) {
     });
 }
 
+// The settings page's "Start with computer": errors come back as the facility's text.
+void registerLaunchAtLogin(CommandDispatcher& d, platform::LaunchAtLogin* facility) {
+    const auto unavailable = [](const CommandArgs& a) {
+        return CommandResult::failure(a.command() + " needs the running program");
+    };
+    d.addSync("launch_at_login_is_enabled", [facility, unavailable](const CommandArgs& a) {
+        if (!facility) {
+            return unavailable(a);
+        }
+        Result<bool> enabled = facility->isEnabled();
+        return enabled ? CommandResult(Json(*enabled)) : CommandResult::failure(enabled.error());
+    });
+    for (const bool enable : {true, false}) {
+        d.addSync(enable ? "launch_at_login_enable" : "launch_at_login_disable",
+                  [facility, unavailable, enable](const CommandArgs& a) {
+                      if (!facility) {
+                          return unavailable(a);
+                      }
+                      const Status changed = enable ? facility->enable() : facility->disable();
+                      return changed ? CommandResult(Json())
+                                     : CommandResult::failure(changed.error());
+                  });
+    }
+}
+
 } // namespace
 
 Json appInfo() {
@@ -59,6 +84,7 @@ void registerHostCommands(CommandDispatcher& d, const HostCommandServices& servi
         }
         return CommandResult(Json());
     });
+    registerLaunchAtLogin(d, services.launchAtLogin);
     registerPending(d);
 }
 

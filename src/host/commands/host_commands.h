@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command_dispatcher.h"
+#include "host/platform/launch_at_login.h"
 #include "host/windows/host_window.h"
 
 #include <functional>
@@ -11,6 +12,7 @@ namespace tiko::host {
 // running program (windows); its command says so instead of pretending to work.
 struct HostCommandServices {
     std::function<Result<HostWindow*>()> openSettings;
+    platform::LaunchAtLogin* launchAtLogin = nullptr;
 };
 
 // The `app_info` record: {"version", "platform"} in that order.

@@ -21,6 +21,7 @@
 #include "setup_hook.h"
 #include "single_instance.h"
 #include "ui/companion/view/qt_companion_page.h"
+#include "ui/settings/view/qt_settings_page.h"
 
 #ifdef _WIN32
 #include "host/platform/windows/win_input_idle.h"
@@ -74,7 +75,15 @@ int runHost(QApplication& app) {
     CommandDispatcher commands(tasks);
 
     CompanionWindow companionWindow;
-    QtWindowRegistry windows(&companionWindow, [] { return new SettingsWindow(); });
+    PageLogForwarder settingsLog(logger, "tiko_mer_ui::settings");
+    QtWindowRegistry windows(&companionWindow, [&] {
+        auto* window = new SettingsWindow();
+        // The page lives as long as its window: a child object, deleted with it.
+        auto* page = new ui::settings_view::QtSettingsPage(window, commands, bus, paths.appData,
+                                                           settingsLog, clock);
+        page->start();
+        return window;
+    });
     QObject::connect(&companionWindow, &CompanionWindow::shown, &companionWindow, [&windows] {
         // Some window managers read the hints only once the window is mapped.
         QTimer::singleShot(0, [&windows] { windows.companion().reassertHints(); });
@@ -87,6 +96,7 @@ int runHost(QApplication& app) {
     environment.host.openSettings = [&windows, &logger] {
         return openSettingsWindow(windows, logger);
     };
+    environment.host.launchAtLogin = launchAtLogin.get();
     environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
     registerAllCommands(commands, environment);
 

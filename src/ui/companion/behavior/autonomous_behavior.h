@@ -5,7 +5,7 @@
 #include "ui/companion/behavior/intensity.h"
 #include "ui/companion/behavior/movement_port.h"
 #include "ui/companion/behavior/wander_controller.h"
-#include "ui/companion/runtime/random_source.h"
+#include "ui/shared/page/random_source.h"
 #include "ui/shared/characters/pose_catalogue.h"
 #include "ui/shared/logger/page_logger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/companion/runtime/random_source.h"
+#include "ui/shared/page/random_source.h"
 #include "ui/shared/characters/pose_catalogue.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "ui/companion/behavior/idle_monitor.h"
 #include "ui/companion/behavior/movement_port.h"
 #include "ui/companion/behavior/sleep_controller.h"
-#include "ui/companion/runtime/random_source.h"
+#include "ui/shared/page/random_source.h"
 
 #include <optional>
 #include <string>

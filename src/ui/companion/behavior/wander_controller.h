@@ -3,7 +3,7 @@
 #include "ui/companion/behavior/animation_port.h"
 #include "ui/companion/behavior/intensity.h"
 #include "ui/companion/behavior/movement_port.h"
-#include "ui/companion/runtime/random_source.h"
+#include "ui/shared/page/random_source.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/companion/displays/desktop_geometry.h"
+#include "ui/shared/displays/desktop_geometry.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/result.h"
-#include "ui/companion/displays/desktop_geometry.h"
+#include "ui/shared/displays/desktop_geometry.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <functional>

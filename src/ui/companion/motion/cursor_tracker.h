@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/result.h"
-#include "ui/companion/displays/desktop_geometry.h"
-#include "ui/companion/runtime/timer_service.h"
+#include "ui/shared/displays/desktop_geometry.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <functional>

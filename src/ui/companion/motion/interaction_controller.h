@@ -3,8 +3,8 @@
 #include "base/clock.h"
 #include "click_through_target.h"
 #include "cursor_tracker.h"
-#include "ui/companion/displays/desktop_geometry.h"
-#include "ui/companion/runtime/timer_service.h"
+#include "ui/shared/displays/desktop_geometry.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/companion/displays/desktop_geometry.h"
+#include "ui/shared/displays/desktop_geometry.h"
 #include "ui/companion/layout/companion_layout.h"
 
 #include <cstdint>

@@ -2,8 +2,9 @@
 
 #include "base/result.h"
 #include "ui/companion/animation/animation_player.h"
-#include "ui/companion/displays/desktop_geometry.h"
 #include "ui/shared/characters/character_manifest.h"
+#include "ui/shared/displays/desktop_geometry.h"
+#include "ui/shared/page/host_commands.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -33,16 +34,6 @@ public:
     virtual ~FrameRequester() = default;
     virtual void requestFrame(std::function<void()> onFrame, double notBeforeSeconds = 0) = 0;
     virtual void cancelFrame() = 0;
-};
-
-// Named host commands with JSON arguments; the reply comes exactly once, at once or later.
-// host::CommandDispatcher is the real one.
-class HostCommands {
-public:
-    using Json = nlohmann::ordered_json;
-    using Reply = std::function<void(Result<Json>)>;
-    virtual ~HostCommands() = default;
-    virtual void invoke(const std::string& name, const Json& args, Reply reply) = 0;
 };
 
 // A character ready to play: its manifest and its clips, every frame already decoded.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tick_loop.h"
-#include "timer_service.h"
+#include "ui/shared/page/timer_service.h"
 
 #include <utility>
 

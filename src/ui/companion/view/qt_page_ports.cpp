@@ -7,77 +7,6 @@
 #include <cmath>
 
 namespace tiko::ui {
-namespace {
-
-Rect physicalRect(const QScreen& screen, const QRect& qtRect) {
-    const QPointF origin = screen.geometry().topLeft();
-    const double scale = screen.devicePixelRatio();
-    return Rect{origin.x() + (qtRect.x() - origin.x()) * scale,
-                origin.y() + (qtRect.y() - origin.y()) * scale, qtRect.width() * scale,
-                qtRect.height() * scale};
-}
-
-Monitor monitorOf(const QScreen& screen) {
-    Monitor m;
-    if (!screen.name().isEmpty()) {
-        m.name = screen.name().toStdString();
-    }
-    m.bounds = physicalRect(screen, screen.geometry());
-    m.workArea = physicalRect(screen, screen.availableGeometry());
-    m.scaleFactor = screen.devicePixelRatio();
-    return m;
-}
-
-bool containsPhysical(const QScreen& screen, Point p) {
-    const Rect r = physicalRect(screen, screen.geometry());
-    return p.x >= r.x && p.x < r.right() && p.y >= r.y && p.y < r.y + r.height;
-}
-
-} // namespace
-
-Point qtToPhysical(const QPointF& qtPoint) {
-    const QScreen* screen = QGuiApplication::screenAt(qtPoint.toPoint());
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr) {
-        return Point{qtPoint.x(), qtPoint.y()};
-    }
-    const QPointF origin = screen->geometry().topLeft();
-    const double scale = screen->devicePixelRatio();
-    return Point{origin.x() + (qtPoint.x() - origin.x()) * scale,
-                 origin.y() + (qtPoint.y() - origin.y()) * scale};
-}
-
-QPointF physicalToQt(Point physical) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    for (const QScreen* s : QGuiApplication::screens()) {
-        if (containsPhysical(*s, physical)) {
-            screen = s;
-            break;
-        }
-    }
-    if (screen == nullptr) {
-        return QPointF(physical.x, physical.y);
-    }
-    const QPointF origin = screen->geometry().topLeft();
-    const double scale = screen->devicePixelRatio();
-    return QPointF(origin.x() + (physical.x - origin.x()) / scale,
-                   origin.y() + (physical.y - origin.y()) / scale);
-}
-
-Result<std::vector<Monitor>> QtMonitorSource::availableMonitors() {
-    std::vector<Monitor> out;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        out.push_back(monitorOf(*screen));
-    }
-    return out;
-}
-
-Result<std::optional<Monitor>> QtMonitorSource::primaryMonitor() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? std::optional<Monitor>(monitorOf(*screen)) : std::nullopt;
-}
 
 Result<Point> QtCursorSource::cursorPosition() {
     return qtToPhysical(QCursor::pos());
@@ -166,32 +95,6 @@ void QtFrameRequester::requestFrame(std::function<void()> onFrame, double notBef
 void QtFrameRequester::cancelFrame() {
     timer_.stop();
     pending_ = nullptr;
-}
-
-TimerService::TimerId QtTimers::start(std::int64_t delayMs, std::function<void()> callback) {
-    const TimerId id = nextId_++;
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, id, callback = std::move(callback)] {
-        const auto it = timers_.find(id);
-        if (it != timers_.end()) {
-            it->second->deleteLater();
-            timers_.erase(it);
-        }
-        callback();
-    });
-    timers_[id] = timer;
-    timer->start(int(std::max<std::int64_t>(0, delayMs)));
-    return id;
-}
-
-void QtTimers::cancel(TimerId id) {
-    const auto it = timers_.find(id);
-    if (it != timers_.end()) {
-        it->second->stop();
-        it->second->deleteLater();
-        timers_.erase(it);
-    }
 }
 
 } // namespace tiko::ui

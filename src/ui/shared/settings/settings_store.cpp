@@ -85,30 +85,41 @@ struct SettingsStore::State : std::enable_shared_from_this<State> {
     }
 
     void save(const AppSettings& doc, const Done& done) {
-        if (auto s = repo.saveSettings(doc); !s) {
-            log.error("Failed to save settings", ui::PageError{"Error", s.error()});
-            if (done) {
-                done(false);
-            }
-            return;
+        const Status written = repo.saveSettings(doc);
+        if (!written) {
+            log.error("Failed to save settings", ui::PageError{"Error", written.error()});
+            revertToStored();
+        } else {
+            announce(doc);
         }
-        announce(doc);
         if (done) {
-            done(true);
+            done(written);
         }
     }
 
     void reset(const Done& done) {
-        if (auto s = repo.clearAll(); !s) {
-            log.error("Failed to reset settings", ui::PageError{"Error", s.error()});
-            if (done) {
-                done(false);
-            }
+        const Status cleared = repo.clearAll();
+        if (!cleared) {
+            log.error("Failed to reset settings", ui::PageError{"Error", cleared.error()});
+            revertToStored();
+        } else {
+            announce(AppSettings{});
+        }
+        if (done) {
+            done(cleared);
+        }
+    }
+
+    // After a failed write: a document queued later carries its own values, else the page
+    // goes back to what the table holds.
+    void revertToStored() {
+        if (!jobs.empty()) {
             return;
         }
-        announce(AppSettings{});
-        if (done) {
-            done(true);
+        Result<AppSettings> stored = repo.loadSettings();
+        if (stored && *stored != current) {
+            current = *stored;
+            notify(current);
         }
     }
 
@@ -182,7 +193,7 @@ void SettingsStore::update(const Json& patch, Done done) {
     auto& s = *state_;
     if (s.disposed) {
         if (done) {
-            done(false);
+            done(Status::failure("the settings are closed"));
         }
         return;
     }
@@ -198,7 +209,7 @@ void SettingsStore::resetToDefaults(Done done) {
     auto& s = *state_;
     if (s.disposed) {
         if (done) {
-            done(false);
+            done(Status::failure("the settings are closed"));
         }
         return;
     }

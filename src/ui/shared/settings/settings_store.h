@@ -22,7 +22,8 @@ namespace tiko::settings {
 class SettingsStore {
 public:
     using Listener = std::function<void(const AppSettings&)>;
-    using Done = std::function<void(bool ok)>;
+    // Learns how the write went; the error is the reason it failed.
+    using Done = std::function<void(const Status& written)>;
     // Runs queued writes later on the page's thread; when empty they run inside the call.
     using Scheduler = std::function<void(std::function<void()>)>;
 
@@ -43,7 +44,9 @@ public:
     std::function<void()> subscribe(Listener listener);
 
     // Applies a partial document (groups of keys) and queues its save; `done` learns whether
-    // the write succeeded. Listeners see the new document before anything is written.
+    // the write succeeded. Listeners see the new document before anything is written. When the
+    // write fails and nothing newer is queued, the document goes back to what is stored and the
+    // listeners see that too, so no page shows a value that was not kept.
     void update(const Json& patch, Done done = {});
 
     // Forgets every stored row (the saved position too) and returns to the defaults.

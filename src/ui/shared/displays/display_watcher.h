@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display_manager.h"
-#include "ui/companion/runtime/timer_service.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <functional>

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "ui/shared/page/timer_service.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 
 namespace tiko::ui {
-
-// One-shot timers on the page's thread. The Qt view provides real ones; simulations use
-// ManualTimers, which fire as the test moves time on.
-class TimerService {
-public:
-    using TimerId = std::uint64_t;
-    virtual ~TimerService() = default;
-    virtual TimerId start(std::int64_t delayMs, std::function<void()> callback) = 0;
-    virtual void cancel(TimerId id) = 0;
-};
 
 class ManualTimers final : public TimerService {
 public:

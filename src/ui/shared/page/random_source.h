@@ -4,7 +4,7 @@
 
 namespace tiko::ui {
 
-// Uniform draws in [0, 1). Injected wherever the companion chooses something by chance, so
+// Uniform draws in [0, 1). Injected wherever a page chooses something by chance, so
 // that simulations are repeatable.
 class RandomSource {
 public:

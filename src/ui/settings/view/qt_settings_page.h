@@ -1,0 +1,57 @@
+#pragma once
+
+#include "base/clock.h"
+#include "host/commands/command_dispatcher.h"
+#include "host/events/event_bus.h"
+#include "ui/settings/page/launch_at_login_switch.h"
+#include "ui/settings/page/settings_page.h"
+#include "ui/shared/characters/avatar_registry.h"
+#include "ui/shared/characters/character_loader.h"
+#include "ui/shared/database/companion_database.h"
+#include "ui/shared/displays/qt_screens.h"
+#include "ui/shared/page/dispatcher_commands.h"
+#include "ui/shared/page/qt_timers.h"
+#include "ui/shared/settings/event_bus_broadcaster.h"
+
+#include <QObject>
+#include <filesystem>
+
+class QWidget;
+
+namespace tiko::ui::settings_view {
+
+class SettingsPageView;
+
+// The settings page in the settings window: the page's model with its Qt ports, and its view.
+// The page shows "Loading…" first and opens on the next turn of the event loop, so the window
+// paints before the database is read.
+class QtSettingsPage final : public QObject {
+    Q_OBJECT
+public:
+    QtSettingsPage(QWidget* window, host::CommandDispatcher& commands, host::EventBus& bus,
+                   const std::filesystem::path& dataDir, PageLogSink& sink, const Clock& clock);
+    ~QtSettingsPage() override;
+
+    void start();
+    settings_page::SettingsPage& page() { return page_; }
+    SettingsPageView* view() const { return view_; }
+
+private:
+    void open();
+
+    PageLogSink& sink_;
+    const Clock& clock_;
+    DispatcherCommands commands_;
+    QtTimers timers_;
+    settings_page::CommandLaunchAtLogin launchAtLogin_;
+    QtMonitorSource monitors_;
+    NoUserAvatarsHost avatarHost_;
+    CharacterLoader loader_;
+    AvatarRegistry registry_;
+    db::SharedDatabase database_;
+    settings::EventBusSettingsBroadcaster broadcaster_;
+    settings_page::SettingsPage page_;
+    SettingsPageView* view_;
+};
+
+} // namespace tiko::ui::settings_view

@@ -1,0 +1,257 @@
+#include "settings_page_view.h"
+
+#include "settings_style.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+
+namespace tiko::ui::settings_view {
+
+using settings_page::SectionId;
+using settings_page::SettingsPage;
+
+namespace {
+
+QLabel* mutedLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setProperty("role", "muted");
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* brandOf(QWidget* parent) {
+    auto* brand = new QWidget(parent);
+    auto* row = new QHBoxLayout(brand);
+    row->setContentsMargins(4, 4, 4, 12);
+    row->setSpacing(10);
+    auto* picture = new QLabel(brand);
+    const QPixmap thumbnail(QStringLiteral(":/characters/tobble/thumbnail.png"));
+    picture->setPixmap(thumbnail.scaled(38, 38, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setFixedSize(38, 38);
+    auto* words = new QVBoxLayout();
+    words->setSpacing(0);
+    auto* name = new QLabel(QStringLiteral("Tiko Mer"), brand);
+    name->setProperty("role", "brandName");
+    words->addWidget(name);
+    words->addWidget(mutedLabel(QStringLiteral("Companion settings"), brand));
+    row->addWidget(picture);
+    row->addLayout(words, 1);
+    return brand;
+}
+
+} // namespace
+
+SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* parent)
+    : QWidget(parent)
+    , page_(page) {
+    setObjectName(QStringLiteral("settingsRoot"));
+    setAttribute(Qt::WA_StyledBackground);
+    const settings_page::ColorTokens& tokens = settings_page::colorTokens(dark);
+    setPalette(paletteOf(tokens));
+    setStyleSheet(styleSheetOf(tokens));
+
+    root_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    root_->setContentsMargins(0, 0, 0, 0);
+    root_->setSpacing(0);
+
+    sidebar_ = new QFrame(this);
+    sidebar_->setObjectName(QStringLiteral("sidebar"));
+    sidebar_->setFixedWidth(kSidebarWidth);
+    auto* side = new QVBoxLayout(sidebar_);
+    side->setContentsMargins(12, 16, 12, 14);
+    brand_ = brandOf(sidebar_);
+    side->addWidget(brand_);
+    sections_ = new QListWidget(sidebar_);
+    sections_->setObjectName(QStringLiteral("sections"));
+    sections_->setAccessibleName(QStringLiteral("Settings sections"));
+    sections_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const settings_page::SectionInfo& section : settings_page::settingsSections()) {
+        sections_->addItem(QString::fromUtf8(section.label.data(), int(section.label.size())));
+    }
+    sections_->setCurrentRow(0);
+    side->addWidget(sections_, 1);
+    projectLink_ = new QPushButton(QStringLiteral("Tiko Mer · project page"), sidebar_);
+    projectLink_->setProperty("role", "link");
+    projectLink_->setCursor(Qt::PointingHandCursor);
+    projectLink_->setAutoDefault(false);
+    side->addWidget(projectLink_);
+    root_->addWidget(sidebar_);
+
+    screens_ = new QStackedWidget(this);
+    loading_ = mutedLabel(QStringLiteral("Loading…"), screens_);
+    loading_->setAlignment(Qt::AlignCenter);
+    screens_->addWidget(loading_);
+
+    failure_ = new QWidget(screens_);
+    auto* failureColumn = new QVBoxLayout(failure_);
+    failureColumn->setContentsMargins(32, 32, 32, 32);
+    auto* failureHeading = new QLabel(QStringLiteral("Settings unavailable"), failure_);
+    failureHeading->setProperty("role", "heading");
+    failureText_ = new QLabel(failure_);
+    failureText_->setWordWrap(true);
+    failureColumn->addWidget(failureHeading);
+    failureColumn->addWidget(failureText_);
+    failureColumn->addWidget(mutedLabel(
+        QStringLiteral("The companion keeps running with its current settings."), failure_));
+    failureColumn->addStretch(1);
+    screens_->addWidget(failure_);
+
+    scroll_ = new QScrollArea(screens_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll_);
+    content->setObjectName(QStringLiteral("panelContent"));
+    auto* centre = new QHBoxLayout(content);
+    centre->setContentsMargins(28, 24, 28, 72);
+    auto* column = new QWidget(content);
+    column->setMaximumWidth(kContentMaxWidth);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(6);
+    heading_ = new QLabel(column);
+    heading_->setProperty("role", "heading");
+    header_ = mutedLabel(QString(), column);
+    columnLayout->addWidget(heading_);
+    columnLayout->addWidget(header_);
+    columnLayout->addSpacing(12);
+    blocks_ = new BlocksView(
+        RowCallbacks{[this](const std::string& key, const settings::Json& value) {
+                         page_.change(key, value);
+                     },
+                     [this](settings_page::RowAction action) { page_.press(action); }},
+        column);
+    columnLayout->addWidget(blocks_);
+    pending_ = mutedLabel(QString(), column);
+    columnLayout->addWidget(pending_);
+    columnLayout->addStretch(1);
+    centre->addStretch(0);
+    centre->addWidget(column, 1);
+    centre->addStretch(0);
+    scroll_->setWidget(content);
+    screens_->addWidget(scroll_);
+    root_->addWidget(screens_, 1);
+
+    toast_ = new QLabel(this);
+    toast_->setObjectName(QStringLiteral("toast"));
+    toast_->setAttribute(Qt::WA_Hover);
+    toast_->installEventFilter(this);
+    toast_->hide();
+
+    connect(sections_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < int(settings_page::settingsSections().size())) {
+            page_.selectSection(settings_page::settingsSections()[std::size_t(row)].id);
+            scroll_->verticalScrollBar()->setValue(0);
+        }
+    });
+    connect(projectLink_, &QPushButton::clicked, this, [this] { page_.openProjectPage(); });
+
+    unsubscribe_ = page_.subscribe([this] { redraw(); });
+    redraw();
+}
+
+SettingsPageView::~SettingsPageView() {
+    if (unsubscribe_) {
+        unsubscribe_();
+    }
+}
+
+void SettingsPageView::redraw() {
+    switch (page_.phase()) {
+    case SettingsPage::Phase::Loading:
+        screens_->setCurrentWidget(loading_);
+        sections_->setEnabled(false);
+        return;
+    case SettingsPage::Phase::Failed:
+        failureText_->setText(QString::fromStdString(page_.loadError()));
+        screens_->setCurrentWidget(failure_);
+        sections_->setEnabled(false);
+        return;
+    case SettingsPage::Phase::Ready:
+        break;
+    }
+    screens_->setCurrentWidget(scroll_);
+    sections_->setEnabled(true);
+    const settings_page::SectionInfo& section = settings_page::sectionInfo(page_.section());
+    heading_->setText(QString::fromUtf8(section.label.data(), int(section.label.size())));
+    header_->setText(QString::fromUtf8(section.header.data(), int(section.header.size())));
+    const std::vector<settings_page::Block> blocks = page_.blocks();
+    blocks_->show(blocks);
+    blocks_->setStacked(narrow_);
+    blocks_->setVisible(!blocks.empty());
+    pending_->setVisible(blocks.empty());
+
+    const auto& notice = page_.notice().shown();
+    if (notice) {
+        toast_->setText(QString::fromStdString(notice->text));
+        toast_->setProperty(
+            "tone", notice->tone == settings_page::SaveNotice::Tone::Failed ? "failed" : "saved");
+        toast_->style()->unpolish(toast_);
+        toast_->style()->polish(toast_);
+        toast_->adjustSize();
+        placeToast();
+        toast_->show();
+        toast_->raise();
+    } else {
+        toast_->hide();
+    }
+}
+
+void SettingsPageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setNarrow(width() < kNarrowWidth);
+    placeToast();
+}
+
+void SettingsPageView::setNarrow(bool narrow) {
+    if (narrow_ == narrow) {
+        return;
+    }
+    narrow_ = narrow;
+    root_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    brand_->setVisible(!narrow);
+    sidebar_->setProperty("narrow", narrow);
+    sidebar_->style()->unpolish(sidebar_);
+    sidebar_->style()->polish(sidebar_);
+    if (narrow) {
+        sidebar_->setMinimumWidth(0);
+        sidebar_->setMaximumWidth(QWIDGETSIZE_MAX);
+        sections_->setFlow(QListView::LeftToRight);
+        sections_->setWrapping(false);
+        sections_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        sections_->setFixedHeight(sections_->sizeHintForRow(0) + 24);
+    } else {
+        sidebar_->setFixedWidth(kSidebarWidth);
+        sections_->setFlow(QListView::TopToBottom);
+        sections_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        sections_->setMinimumHeight(0);
+        sections_->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    blocks_->setStacked(narrow);
+}
+
+void SettingsPageView::placeToast() {
+    const int margin = 18;
+    toast_->move(width() - toast_->width() - margin, height() - toast_->height() - margin);
+}
+
+bool SettingsPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toast_) {
+        if (event->type() == QEvent::Enter) {
+            page_.notice().hovered(true);
+        } else if (event->type() == QEvent::Leave) {
+            page_.notice().hovered(false);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tiko::ui::settings_view

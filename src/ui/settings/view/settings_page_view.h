@@ -1,0 +1,66 @@
+#pragma once
+
+#include "blocks_view.h"
+#include "ui/settings/page/settings_page.h"
+
+#include <QWidget>
+#include <functional>
+
+class QBoxLayout;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+
+namespace tiko::ui::settings_view {
+
+// The settings page drawn: the sidebar with the brand, the sections and the project link; the
+// panel with the section's heading and rows; the "Saved" notice. Below kNarrowWidth the sidebar
+// moves above the panel and rows put their controls under their text.
+class SettingsPageView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSidebarWidth = 190;
+    static constexpr int kNarrowWidth = 680;
+    static constexpr int kContentMaxWidth = 860;
+
+    SettingsPageView(settings_page::SettingsPage& page, bool dark, QWidget* parent = nullptr);
+    ~SettingsPageView() override;
+
+    // The section list and the rows, for tests and the keyboard.
+    QListWidget* sectionList() const { return sections_; }
+    BlocksView* blocks() const { return blocks_; }
+    QLabel* notice() const { return toast_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void redraw();
+    void setNarrow(bool narrow);
+    void placeToast();
+
+    settings_page::SettingsPage& page_;
+    std::function<void()> unsubscribe_;
+    bool narrow_ = false;
+    QBoxLayout* root_;
+    QFrame* sidebar_;
+    QWidget* brand_;
+    QListWidget* sections_;
+    QPushButton* projectLink_;
+    QStackedWidget* screens_;
+    QLabel* loading_;
+    QWidget* failure_;
+    QLabel* failureText_;
+    QScrollArea* scroll_;
+    QLabel* heading_;
+    QLabel* header_;
+    BlocksView* blocks_;
+    QLabel* pending_;
+    QLabel* toast_;
+};
+
+} // namespace tiko::ui::settings_view
