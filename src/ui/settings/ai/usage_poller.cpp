@@ -1,0 +1,82 @@
+#include "usage_poller.h"
+
+#include <cstdio>
+
+namespace tiko::ui::settings_ai {
+
+std::string localDateText(std::int64_t nowMs, const schedules::LocalTimeZone& zone) {
+    const auto local = schedules::toLocal(nowMs, zone);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.year, local.month, local.day);
+    return text;
+}
+
+UsagePoller::UsagePoller(HostCommands& commands, TimerService& timers, const Clock& clock,
+                         const schedules::LocalTimeZone& zone, std::function<void()> changed)
+    : commands_(commands)
+    , timers_(timers)
+    , clock_(clock)
+    , zone_(zone)
+    , changed_(std::move(changed)) {}
+
+UsagePoller::~UsagePoller() {
+    stop();
+}
+
+void UsagePoller::start() {
+    stop();
+    ask();
+    scheduleNext();
+}
+
+void UsagePoller::refresh() {
+    if (polling()) {
+        ask();
+    }
+}
+
+void UsagePoller::stop() {
+    if (timer_) {
+        timers_.cancel(*timer_);
+        timer_.reset();
+    }
+}
+
+void UsagePoller::scheduleNext() {
+    timer_ = timers_.start(kIntervalMs, [this] {
+        ask();
+        scheduleNext();
+    });
+}
+
+void UsagePoller::ask() {
+    const std::uint64_t question = ++question_;
+    HostCommands::Json args;
+    args["localDate"] = localDateText(clock_.nowMs(), zone_);
+    std::weak_ptr<bool> alive = alive_;
+    commands_.invoke("get_ai_daily_usage", args,
+                     [this, alive, question](Result<HostCommands::Json> answer) {
+                         if (alive.lock()) {
+                             answered(question, answer);
+                         }
+                     });
+}
+
+void UsagePoller::answered(std::uint64_t question, const Result<HostCommands::Json>& answer) {
+    if (question != question_) {
+        return;
+    }
+    std::optional<std::int64_t> count;
+    if (answer) {
+        const auto it = answer.value().find("count");
+        if (it != answer.value().end() && it->is_number_integer()) {
+            count = it->get<std::int64_t>();
+        }
+    }
+    if (count != count_) {
+        count_ = count;
+        changed_();
+    }
+}
+
+} // namespace tiko::ui::settings_ai
