@@ -180,6 +180,23 @@ TEST_F(Director, FailedWritesWarnAndTheScheduleGoesOn) {
     EXPECT_FALSE(director.alarmScheduler().alarms()[0].enabled);
 }
 
+TEST_F(Director, ACheckThatStoresSchedulesSaysSoOnce) {
+    int told = 0;
+    director.onSchedulesWritten([&] { ++told; });
+    busy = true;
+    Reminder off = reminder("stretch", kStart + kMin);
+    off.enabled = false;
+    adoptSaved({reminder("water", kStart + 2 * kMin), off}, {alarm("tea", kStart + 2 * kMin)});
+    skip(kMin);
+    EXPECT_EQ(told, 0) << "a switched-off reminder moved on is not stored";
+    skip(kMin);
+    EXPECT_EQ(told, 1) << "the alarm and the reminder of one check";
+    ASSERT_TRUE(db->executeScript("DROP TABLE reminders").ok());
+    skip(30 * kMin);
+    EXPECT_EQ(nextOf("water"), kStart + 62 * kMin) << "taken again";
+    EXPECT_EQ(told, 1) << "nothing was stored";
+}
+
 TEST_F(Director, StartingWithoutSavedStateStillRingsAlarmsAndComments) {
     director.startWithout();
     EXPECT_TRUE(director.reminderScheduler().reminders().empty());

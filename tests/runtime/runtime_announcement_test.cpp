@@ -1,5 +1,6 @@
 #include "runtime_sim.h"
 #include "ui/shared/schedules/reminder_repository.h"
+#include "ui/shared/schedules/schedule_change.h"
 
 namespace tiko::test {
 namespace {
@@ -126,6 +127,31 @@ TEST_F(RuntimeAnnouncements, AnAvatarChosenWhileItSpeaksIsPutOnAfterwards) {
     sim.runFor(0.2);
     EXPECT_EQ(sim.rt().loadedAvatarId(), "user:mira");
     EXPECT_EQ(sim.rt().manifest().name, "mira");
+}
+
+TEST_F(RuntimeAnnouncements, StoringAFiredReminderIsAnnouncedAndItsOwnAnnouncementPassedOver) {
+    std::vector<host::EventBus::Payload> changes;
+    // Told before the companion is: a row renamed now shows whether it reads the table again.
+    sim.bus.subscribe(events::kScheduleChanged, [&](const host::EventBus::Payload& payload) {
+        changes.push_back(payload);
+        ASSERT_TRUE(sim.database.get()
+                        .value()
+                        ->execute("UPDATE reminders SET title = 'Tea' WHERE id = 'water'")
+                        .ok());
+    });
+    start();
+    ASSERT_TRUE(sim.runUntil([&] { return !changes.empty(); }, 3));
+    sim.runFor(0.1);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(schedules::announcedBy(changes[0], schedules::ScheduleWriter::Companion));
+    EXPECT_EQ(sim.rt().reminders().reminderScheduler().reminders()[0].title, "Drink water");
+
+    ASSERT_TRUE(sim.bus
+                    .emit(events::kScheduleChanged,
+                          schedules::scheduleChangePayload(schedules::ScheduleWriter::Settings))
+                    .ok());
+    sim.settle();
+    EXPECT_EQ(sim.rt().reminders().reminderScheduler().reminders()[0].title, "Tea");
 }
 
 } // namespace

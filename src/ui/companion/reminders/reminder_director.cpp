@@ -77,6 +77,10 @@ void ReminderDirector::enqueueAnnouncement(schedules::Announcement announcement)
     queue_.push(std::move(entry));
 }
 
+void ReminderDirector::onSchedulesWritten(std::function<void()> listener) {
+    schedulesWritten_ = std::move(listener);
+}
+
 void ReminderDirector::stop() {
     cancelCheck();
     queue_.clear();
@@ -175,12 +179,15 @@ void ReminderDirector::cancelCheck() {
 
 void ReminderDirector::queueDue() {
     const std::int64_t now = clock_->nowMs();
+    bool wrote = false;
     const auto dueAlarms = alarms_.takeDue();
     if (!dueAlarms.empty()) {
         if (alarmRepository_) {
-            if (auto saved = alarmRepository_->saveAll(alarms_.alarms()); !saved.ok()) {
+            const Status saved = alarmRepository_->saveAll(alarms_.alarms());
+            if (!saved.ok()) {
                 log_.warn("Could not persist alarm schedule", errorOf(saved));
             }
+            wrote = saved.ok();
         }
         for (const auto& due : dueAlarms) {
             enqueueAnnouncement(due.moment == schedules::AlarmScheduler::Moment::Lead
@@ -188,20 +195,19 @@ void ReminderDirector::queueDue() {
                                     : schedules::alarmAnnouncement(due.alarm, now));
         }
     }
-    if (paused_) {
-        return;
-    }
-    const auto dueReminders = reminders_.takeDue();
-    if (dueReminders.empty()) {
-        return;
-    }
-    if (reminderRepository_) {
-        if (auto saved = reminderRepository_->saveAll(reminders_.reminders()); !saved.ok()) {
+    const auto dueReminders = paused_ ? std::vector<schedules::Reminder>{} : reminders_.takeDue();
+    if (!dueReminders.empty() && reminderRepository_) {
+        const Status saved = reminderRepository_->saveAll(reminders_.reminders());
+        if (!saved.ok()) {
             log_.warn("Could not persist reminder schedule", errorOf(saved));
         }
+        wrote = wrote || saved.ok();
     }
     for (const auto& reminder : dueReminders) {
         enqueueAnnouncement(schedules::reminderAnnouncement(reminder, now));
+    }
+    if (wrote && schedulesWritten_) {
+        schedulesWritten_();
     }
 }
 

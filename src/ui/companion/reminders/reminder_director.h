@@ -49,6 +49,9 @@ public:
     // The saved state could not be read: run with no reminders.
     void startWithout();
     void enqueueAnnouncement(schedules::Announcement announcement);
+    // Told after a check stored reminders or alarms it moved on, so that the settings window
+    // can show what is stored now.
+    void onSchedulesWritten(std::function<void()> listener);
     // Cancels the check timer and forgets everything queued, prepared or playing (no hooks).
     void stop();
 
@@ -94,6 +97,7 @@ private:
     schedules::AlarmScheduler alarms_;
     std::shared_ptr<schedules::ReminderRepository> reminderRepository_;
     std::shared_ptr<schedules::AlarmRepository> alarmRepository_;
+    std::function<void()> schedulesWritten_;
     std::optional<TimerService::TimerId> checkTimer_;
     std::unique_ptr<ReminderPerformance> performance_;
     std::optional<schedules::Announcement> pending_;

@@ -6,6 +6,7 @@
 #include "ui/shared/characters/pose_catalogue.h"
 #include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/reminder_repository.h"
+#include "ui/shared/schedules/schedule_change.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,8 +374,22 @@ Status CompanionRuntime::loadSavedStateSteps() {
     if (Status s = adoptSchedules(); !s) {
         return s;
     }
+    // The settings window shows the stored schedules, so it hears of every write of ours; we
+    // pass over our own announcement, as our lists are already what was stored.
+    director_.onSchedulesWritten([this] {
+        const Status sent =
+            ports_.bus.emit(events::kScheduleChanged,
+                            schedules::scheduleChangePayload(schedules::ScheduleWriter::Companion));
+        if (!sent.ok()) {
+            log_.warn("Could not announce the schedule change", PageError{"Error", sent.error()});
+        }
+    });
     scheduleSubscription_ = ports_.bus.subscribe(
-        events::kScheduleChanged, [this](const host::EventBus::Payload&) { reloadSchedules(); });
+        events::kScheduleChanged, [this](const host::EventBus::Payload& payload) {
+            if (!schedules::announcedBy(payload, schedules::ScheduleWriter::Companion)) {
+                reloadSchedules();
+            }
+        });
     return {};
 }
 

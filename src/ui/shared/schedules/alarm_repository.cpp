@@ -41,6 +41,17 @@ Status AlarmRepository::save(const Alarm& alarm, std::int64_t sortOrder) {
     return r ? Status{} : Status::failure(r.error());
 }
 
+Result<std::optional<Alarm>> AlarmRepository::find(const std::string& id) {
+    auto rows = db_->select("SELECT * FROM alarms WHERE id = $1", {id});
+    if (!rows) {
+        return Result<std::optional<Alarm>>::failure(rows.error());
+    }
+    if (rows.value().empty()) {
+        return std::optional<Alarm>();
+    }
+    return std::optional<Alarm>(alarmFromRow(rows.value().front()));
+}
+
 Status AlarmRepository::remove(const std::string& id) {
     auto r = db_->execute("DELETE FROM alarms WHERE id = $1", {id});
     return r ? Status{} : Status::failure(r.error());

@@ -5,6 +5,8 @@
 #include "ui/shared/database/database.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tiko::schedules {
@@ -19,6 +21,8 @@ public:
     // Each alarm with its list position as sort order, one after another.
     Status saveAll(const std::vector<Alarm>& alarms);
     Status save(const Alarm& alarm, std::int64_t sortOrder = 0);
+    // The row with this id as it stands now, repaired; nothing when there is none.
+    Result<std::optional<Alarm>> find(const std::string& id);
     Status remove(const std::string& id);
 
 private:

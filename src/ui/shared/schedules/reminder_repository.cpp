@@ -55,6 +55,17 @@ Status ReminderRepository::save(const Reminder& reminder, std::int64_t sortOrder
     return r ? Status{} : Status::failure(r.error());
 }
 
+Result<std::optional<Reminder>> ReminderRepository::find(const std::string& id) {
+    auto rows = db_->select("SELECT * FROM reminders WHERE id = $1", {id});
+    if (!rows) {
+        return Result<std::optional<Reminder>>::failure(rows.error());
+    }
+    if (rows.value().empty()) {
+        return std::optional<Reminder>();
+    }
+    return std::optional<Reminder>(reminderFromRow(rows.value().front()));
+}
+
 Status ReminderRepository::saveSchedules(const std::vector<Reminder>& reminders) {
     for (const auto& rem : reminders) {
         auto r = db_->execute(

@@ -23,6 +23,8 @@ public:
     // Each record with its list position as sort order.
     Status saveAll(const std::vector<Reminder>& reminders);
     Status save(const Reminder& reminder, std::int64_t sortOrder = 0);
+    // The row with this id as it stands now, repaired; nothing when there is none.
+    Result<std::optional<Reminder>> find(const std::string& id);
     // Only last_triggered and next_trigger of each record's row.
     Status saveSchedules(const std::vector<Reminder>& reminders);
     Status remove(const std::string& id);

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "editor_controls.h"
+#include "listeners.h"
+#include "schedule_lists.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tiko::ui::schedule_editors {
+
+// The cards of one section over the page's list of its records, and the writes reminders and
+// alarms share: save an edited card, save a new one, delete. A card is saved onto its record
+// as it stands in the table at that moment, so a schedule the companion moved on meanwhile is
+// kept; a record deleted meanwhile is not brought back. The list changes only once the table
+// did.
+template <typename Card, typename Repository>
+class CardDeck {
+public:
+    using Record = typename Card::RecordType;
+
+    CardDeck(const CardDeck&) = delete;
+    CardDeck& operator=(const CardDeck&) = delete;
+
+    // Returns the function that removes the listener.
+    std::function<void()> subscribe(std::function<void()> listener) {
+        return listeners_.add(std::move(listener));
+    }
+
+    void save(const std::string& id) {
+        Card* card = find(id);
+        if (!card || !card->dirty() || card->saving()) {
+            return;
+        }
+        card->startSaving();
+        if (card->isNew()) {
+            saveNew(*card);
+        } else {
+            saveEdited(*card);
+        }
+        listeners_.tell();
+    }
+
+    // An existing card goes back to its record; the new card is discarded.
+    void cancel(const std::string& id) {
+        if (newCard_ && newCard_->id() == id) {
+            newCard_.reset();
+        } else if (Card* card = find(id)) {
+            card->cancel();
+        }
+        listeners_.tell();
+    }
+
+protected:
+    CardDeck(std::vector<Record>& list, Repository& repository, ScheduleLists& lists)
+        : list_(list)
+        , repository_(repository)
+        , lists_(lists) {
+        follow();
+        stopFollowing_ = lists_.subscribe([this] {
+            follow();
+            listeners_.tell();
+        });
+    }
+    ~CardDeck() { stopFollowing_(); }
+
+    const std::vector<Card>& cards() const { return cards_; }
+    const std::optional<Card>& newCard() const { return newCard_; }
+    std::size_t recordCount() const { return list_.size(); }
+
+    // Runs `change` on the card with this id, the new card included, and redraws.
+    template <typename Change>
+    void change(const std::string& id, Change&& apply) {
+        if (Card* card = find(id)) {
+            apply(*card);
+            listeners_.tell();
+        }
+    }
+
+    void openNew(Record record) {
+        if (!newCard_) {
+            newCard_.emplace(std::move(record), true);
+            listeners_.tell();
+        }
+    }
+
+    void remove(const std::string& id) {
+        Card* card = findSaved(id);
+        if (!card) {
+            return;
+        }
+        if (const Status removed = repository_.remove(id); !removed.ok()) {
+            card->fail("Could not delete: " + removed.error());
+            listeners_.tell();
+            return;
+        }
+        lists_.announce();
+        std::erase_if(cards_, [&](const Card& c) { return c.id() == id; });
+        std::erase_if(list_, [&](const Record& r) { return r.id == id; });
+        listeners_.tell();
+    }
+
+    void redraw() { listeners_.tell(); }
+
+    // The section's cards drawn by `draw`; the invitation while no new card is open.
+    template <typename SectionView, typename Draw>
+    void drawCards(SectionView& view, Draw&& draw, Invitation invitation) const {
+        for (const Card& card : cards_) {
+            view.cards.push_back(draw(card));
+        }
+        if (newCard_) {
+            view.newCard = draw(*newCard_);
+        } else {
+            view.invitation = std::move(invitation);
+        }
+    }
+
+private:
+    Card* find(const std::string& id) {
+        if (newCard_ && newCard_->id() == id) {
+            return &*newCard_;
+        }
+        return findSaved(id);
+    }
+    Card* findSaved(const std::string& id) {
+        const auto it =
+            std::find_if(cards_.begin(), cards_.end(), [&](const Card& c) { return c.id() == id; });
+        return it == cards_.end() ? nullptr : &*it;
+    }
+
+    // A new record goes after those the page holds.
+    void saveNew(Card& card) {
+        const Record record = card.working();
+        if (const Status saved = repository_.save(record, static_cast<std::int64_t>(list_.size()));
+            !saved.ok()) {
+            card.fail("Could not save: " + saved.error());
+            return;
+        }
+        lists_.announce();
+        list_.push_back(record);
+        cards_.emplace_back(record, false);
+        newCard_.reset();
+    }
+
+    // An edited record is saved with sort order 0.
+    void saveEdited(Card& card) {
+        auto current = repository_.find(card.id());
+        if (!current) {
+            card.fail("Could not save: " + current.error());
+            return;
+        }
+        if (!current.value()) {
+            card.fail("Could not save: it is no longer stored");
+            return;
+        }
+        const Record record = card.editsOnto(std::move(*current.value()));
+        if (const Status saved = repository_.save(record); !saved.ok()) {
+            card.fail("Could not save: " + saved.error());
+            return;
+        }
+        lists_.announce();
+        for (Record& r : list_) {
+            if (r.id == record.id) {
+                r = record;
+            }
+        }
+        card.saved(record);
+    }
+
+    // The cards of the list as it is now: each keeps its unsaved edits over its fresh record.
+    void follow() {
+        std::vector<Card> next;
+        next.reserve(list_.size());
+        for (const Record& record : list_) {
+            if (Card* card = findSaved(record.id)) {
+                card->rebase(record);
+                next.push_back(std::move(*card));
+            } else {
+                next.emplace_back(record, false);
+            }
+        }
+        cards_ = std::move(next);
+    }
+
+    std::vector<Record>& list_;
+    Repository& repository_;
+    ScheduleLists& lists_;
+    std::vector<Card> cards_;
+    std::optional<Card> newCard_;
+    Listeners listeners_;
+    std::function<void()> stopFollowing_;
+};
+
+} // namespace tiko::ui::schedule_editors
