@@ -16,7 +16,8 @@ namespace tiko::ui::schedule_editors {
 // The settings page's reminder and alarm lists, for as long as the page lives. They follow the
 // tables: when the companion announces that it wrote a schedule (a reminder fired, an alarm
 // rang), both are read again and the listeners told. This page's own writes go through the
-// editors, which change the lists in place and announce them here.
+// editors, which change the lists in place and announce them here. The sections' editors
+// follow the lists, so the lists outlive them.
 class ScheduleLists {
 public:
     ScheduleLists(schedules::ReminderRepository& reminders, schedules::AlarmRepository& alarms,
