@@ -57,6 +57,18 @@ TEST_F(LogFileTest, OnlyWarningsAndErrorsAreWritten) {
               "icon: no tray\n");
 }
 
+TEST_F(LogFileTest, DebugModeWritesInfoLinesWhileItIsOn) {
+    log::FileLogger logger(path, clock);
+    ASSERT_TRUE(logger.open());
+    logger.info("tiko_mer_lib", "before");
+    logger.setVerbose(true);
+    logger.info("tiko_mer_lib", "during");
+    logger.debug("tiko_mer_lib", "never debug");
+    logger.setVerbose(false);
+    logger.info("tiko_mer_lib", "after");
+    EXPECT_EQ(contents(), "[2026-03-04][09:15:02][tiko_mer_lib][INFO] during\n");
+}
+
 TEST_F(LogFileTest, FileAtTheLimitIsReplacedAtStart) {
     writeBytes(40000);
     log::FileLogger logger(path, clock);

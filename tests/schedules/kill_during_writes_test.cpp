@@ -49,7 +49,7 @@ public:
         bool ok = true;
         store.value()->update(settings::Json{{"character", {{"avatarRevision", n}}},
                                              {"ai", {{"model", std::to_string(n)}}}},
-                              [&](bool saved) { ok = ok && saved; });
+                              [&](const Status& saved) { ok = ok && saved.ok(); });
         for (auto& r : list) {
             markFired(r, n);
         }

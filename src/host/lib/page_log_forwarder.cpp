@@ -22,4 +22,18 @@ void PageLogForwarder::forward(ui::PageLogLevel level, const std::string& line) 
     }
 }
 
+bool PageLogForwarder::keeps(ui::PageLogLevel level) const {
+    switch (level) {
+    case ui::PageLogLevel::Error:
+        return logger_.enabled(log::Level::Error);
+    case ui::PageLogLevel::Warn:
+        return logger_.enabled(log::Level::Warn);
+    case ui::PageLogLevel::Info:
+        return logger_.enabled(log::Level::Info);
+    case ui::PageLogLevel::Debug:
+        return logger_.enabled(log::Level::Debug);
+    }
+    return false;
+}
+
 } // namespace tiko::host

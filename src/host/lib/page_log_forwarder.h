@@ -15,6 +15,8 @@ public:
         , target_(std::move(target)) {}
 
     void forward(ui::PageLogLevel level, const std::string& line) override;
+    bool keeps(ui::PageLogLevel level) const override;
+    void setVerbose(bool verbose) override { logger_.setVerbose(verbose); }
 
 private:
     log::Logger& logger_;

@@ -110,7 +110,15 @@ FileLogger::FileLogger(fs::path path, const Clock& clock, Level threshold)
     , file_(std::move(path)) {}
 
 bool FileLogger::enabled(Level level) const {
-    return static_cast<int>(level) <= static_cast<int>(threshold_);
+    const Level threshold =
+        verbose_.load() && static_cast<int>(threshold_) < static_cast<int>(Level::Info)
+            ? Level::Info
+            : threshold_;
+    return static_cast<int>(level) <= static_cast<int>(threshold);
+}
+
+void FileLogger::setVerbose(bool verbose) {
+    verbose_.store(verbose);
 }
 
 void FileLogger::write(Level level, std::string_view target, std::string_view message) {

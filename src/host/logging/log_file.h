@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/clock.h"
 #include "logger.h"
 
-#include "base/clock.h"
-
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +43,8 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// The host log: one size-limited file, warnings and errors only, one line per record.
+// The host log: one size-limited file, warnings and errors only (info too in debug mode), one
+// line per record.
 class FileLogger final : public Logger {
 public:
     FileLogger(std::filesystem::path path, const Clock& clock, Level threshold = kLogThreshold);
@@ -51,10 +52,12 @@ public:
     bool open() { return file_.open(); }
     bool enabled(Level level) const override;
     void write(Level level, std::string_view target, std::string_view message) override;
+    void setVerbose(bool verbose) override;
 
 private:
     const Clock& clock_;
-    Level threshold_;
+    const Level threshold_;
+    std::atomic<bool> verbose_{false};
     std::mutex mutex_;
     SizeLimitedLogFile file_;
 };

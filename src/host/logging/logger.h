@@ -25,6 +25,8 @@ public:
     virtual ~Logger() = default;
     virtual bool enabled(Level level) const = 0;
     virtual void write(Level level, std::string_view target, std::string_view message) = 0;
+    // Debug mode: info records are written too while it is on.
+    virtual void setVerbose(bool) {}
 
     void error(std::string_view target, std::string_view message) {
         log(Level::Error, target, message);

@@ -115,6 +115,7 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     auto* column = new QWidget(content);
     column->setMaximumWidth(kContentMaxWidth);
     auto* columnLayout = new QVBoxLayout(column);
+    column_ = columnLayout;
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(6);
     heading_ = new QLabel(column);
@@ -187,7 +188,21 @@ void SettingsPageView::redraw() {
     blocks_->show(blocks);
     blocks_->setStacked(narrow_);
     blocks_->setVisible(!blocks.empty());
-    pending_->setVisible(blocks.empty());
+    const auto own = sectionViews_.find(page_.section());
+    SectionView* shown = own == sectionViews_.end() ? nullptr : own->second;
+    if (shown != shownSection_) {
+        if (shownSection_ != nullptr) {
+            shownSection_->hide();
+            shownSection_->closed();
+        }
+        shownSection_ = shown;
+        if (shown != nullptr) {
+            shown->setNarrow(narrow_);
+            shown->show();
+            shown->opened();
+        }
+    }
+    pending_->setVisible(blocks.empty() && shown == nullptr);
 
     const auto& notice = page_.notice().shown();
     if (notice) {
@@ -203,6 +218,15 @@ void SettingsPageView::redraw() {
     } else {
         toast_->hide();
     }
+}
+
+void SettingsPageView::setSectionView(SectionId section, SectionView* view) {
+    view->setParent(blocks_->parentWidget());
+    view->hide();
+    // Below the blocks, above the closing stretch.
+    column_->insertWidget(column_->indexOf(pending_), view);
+    sectionViews_[section] = view;
+    redraw();
 }
 
 void SettingsPageView::resizeEvent(QResizeEvent* event) {
@@ -236,6 +260,9 @@ void SettingsPageView::setNarrow(bool narrow) {
         sections_->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     blocks_->setStacked(narrow);
+    for (const auto& [section, view] : sectionViews_) {
+        view->setNarrow(narrow);
+    }
 }
 
 void SettingsPageView::placeToast() {

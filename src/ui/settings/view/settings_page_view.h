@@ -1,10 +1,12 @@
 #pragma once
 
 #include "blocks_view.h"
+#include "section_view.h"
 #include "ui/settings/page/settings_page.h"
 
 #include <QWidget>
 #include <functional>
+#include <map>
 
 class QBoxLayout;
 class QFrame;
@@ -13,6 +15,7 @@ class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace tiko::ui::settings_view {
 
@@ -28,6 +31,9 @@ public:
 
     SettingsPageView(settings_page::SettingsPage& page, bool dark, QWidget* parent = nullptr);
     ~SettingsPageView() override;
+
+    // Draws `section` with its own widget from now on; the view takes it.
+    void setSectionView(settings_page::SectionId section, SectionView* view);
 
     // The section list and the rows, for tests and the keyboard.
     QListWidget* sectionList() const { return sections_; }
@@ -60,6 +66,9 @@ private:
     QLabel* header_;
     BlocksView* blocks_;
     QLabel* pending_;
+    QVBoxLayout* column_;
+    std::map<settings_page::SectionId, SectionView*> sectionViews_;
+    SectionView* shownSection_ = nullptr;
     QLabel* toast_;
 };
 

@@ -26,7 +26,7 @@ std::string PageLogger::formatLine(std::string_view tag, std::string_view messag
 }
 
 void PageLogger::log(PageLogLevel level, std::string_view message, const PageLogDetail& detail) {
-    if (static_cast<int>(level) < static_cast<int>(kThreshold)) {
+    if (!sink_->keeps(level)) {
         return;
     }
     sink_->forward(level, formatLine(tag_, message, detail));
