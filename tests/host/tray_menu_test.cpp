@@ -74,6 +74,15 @@ TEST_F(TrayHandlerTest, ShowCompanionTogglesTheWindowAndSendsOneStateEach) {
     EXPECT_EQ(sent, (std::vector<std::string>{"hidden", "shown"}));
 }
 
+TEST_F(TrayHandlerTest, TheShowCheckSaysWhetherTheCompanionIsOnScreenNow) {
+    EXPECT_FALSE(handler.companionShown()); // no window yet
+    auto& companion = windows.add("companion");
+    companion.visible = true;
+    EXPECT_TRUE(handler.companionShown());
+    companion.visible = false; // hidden by the settings window, not through the tray
+    EXPECT_FALSE(handler.companionShown());
+}
+
 TEST_F(TrayHandlerTest, ShowCompanionWithoutTheWindowOnlyLogs) {
     handler.onMenuItem("show-companion");
     EXPECT_TRUE(sent.empty());

@@ -231,6 +231,42 @@ TEST_F(RuntimeFrames, AStoredHiddenIsTurnedBackToVisibleAtStart) {
     EXPECT_TRUE(sim.repository().loadSettings().value().general.companionVisible);
 }
 
+TEST_F(RuntimeFrames, TheShowCompanionSwitchHidesTheWindowAndRestsUntilItIsBack) {
+    startStill();
+    sim.rt().settingsStore()->update({{"general", {{"companionVisible", false}}}});
+    sim.settle();
+    EXPECT_EQ(sim.visibility.calls, (std::vector<bool>{false}));
+    EXPECT_TRUE(sim.tickLoop.paused());
+    // The tray's "Show Tiko Mer" then shows it; the switch it stored follows, nothing is hidden
+    // twice.
+    sim.emitTray("shown");
+    EXPECT_FALSE(sim.tickLoop.paused());
+    EXPECT_TRUE(sim.rt().settingsStore()->current().general.companionVisible);
+    EXPECT_EQ(sim.visibility.calls, (std::vector<bool>{false}));
+    sim.rt().settingsStore()->update({{"general", {{"companionVisible", false}}}});
+    sim.rt().settingsStore()->update({{"general", {{"companionVisible", true}}}});
+    sim.settle();
+    EXPECT_EQ(sim.visibility.calls, (std::vector<bool>{false, false, true}));
+    EXPECT_FALSE(sim.tickLoop.paused());
+}
+
+TEST_F(RuntimeFrames, LaunchMinimizedStartsHiddenInTheTray) {
+    sim.storeSettings({{"general", {{"launchMinimized", true}}}});
+    sim.start();
+    sim.runFor(0.2);
+    EXPECT_EQ(sim.visibility.calls, (std::vector<bool>{false}));
+    EXPECT_TRUE(sim.tickLoop.paused());
+    EXPECT_FALSE(sim.repository().loadSettings().value().general.companionVisible);
+}
+
+TEST_F(RuntimeFrames, DebugModeMakesThePageLogVerbose) {
+    startStill();
+    EXPECT_FALSE(sim.log.verbose);
+    sim.rt().settingsStore()->update({{"advanced", {{"debugMode", true}}}});
+    sim.settle();
+    EXPECT_TRUE(sim.log.verbose);
+}
+
 TEST_F(RuntimeFrames, TrayActionsOfLaterFeaturesAndUnknownOnesOnlyWarn) {
     startStill();
     sim.emitTray("step-out");

@@ -12,9 +12,9 @@
 #include "ui/companion/animation/frame_cache.h"
 #include "ui/companion/runtime/companion_bootstrap.h"
 #include "ui/companion/runtime/pack_avatar_source.h"
-#include "ui/shared/page/random_source.h"
 #include "ui/companion/runtime/tick_loop.h"
 #include "ui/shared/database/companion_database.h"
+#include "ui/shared/page/random_source.h"
 #include "ui/shared/page/timer_service.h"
 #include "ui/shared/settings/event_bus_broadcaster.h"
 #include "ui/shared/settings/settings_repository.h"
@@ -88,6 +88,15 @@ struct FakeWindowFrame final : WindowFrameTarget {
         Done done = std::move(pending.front());
         pending.pop_front();
         done({});
+    }
+};
+
+// The overlay's visibility as the page last set it; empty while nothing was asked.
+struct FakeVisibility final : WindowVisibility {
+    std::vector<bool> calls;
+    Status setVisible(bool visible) override {
+        calls.push_back(visible);
+        return {};
     }
 };
 
@@ -214,9 +223,9 @@ public:
         : database(dataDir, log)
         , avatars(log)
         , tickLoop(frames, clock, log)
-        , ports{clock,        random,      timers,   log,         monitors, cursor,
-                clickThrough, windowFrame, window,   nullptr,     tickLoop, commands,
-                bus,          avatars,     database, broadcaster, sound,    zone} {
+        , ports{clock,       random,      timers,  log,      monitors,   cursor, clickThrough,
+                windowFrame, window,      nullptr, tickLoop, commands,   bus,    avatars,
+                database,    broadcaster, sound,   zone,     &visibility} {
         frames.nowMs = &elapsedMs;
     }
 
@@ -322,6 +331,7 @@ public:
     FakeClickThrough clickThrough;
     FakeWindowFrame windowFrame;
     FakeWindowReader window;
+    FakeVisibility visibility;
     FakeFrames frames;
     FakeCommands commands;
     ScriptedAvatars avatars;

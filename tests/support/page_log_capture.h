@@ -14,6 +14,10 @@ public:
         lines.push_back(line);
         levels.push_back(level);
     }
+    bool keeps(ui::PageLogLevel level) const override {
+        return verbose ? level >= ui::PageLogLevel::Info : PageLogSink::keeps(level);
+    }
+    void setVerbose(bool on) override { verbose = on; }
     bool contains(const std::string& text) const {
         for (const auto& l : lines) {
             if (l.find(text) != std::string::npos) {
@@ -25,6 +29,7 @@ public:
 
     std::vector<std::string> lines;
     std::vector<ui::PageLogLevel> levels;
+    bool verbose = false;
 };
 
 } // namespace tiko::test

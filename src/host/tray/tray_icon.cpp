@@ -34,6 +34,13 @@ Status TrayIcon::install() {
                 [this, id = entry.id] { handler_.onMenuItem(id); });
     }
 
+    // The companion can be hidden or shown elsewhere; the check says what is on screen now.
+    connect(menu.get(), &QMenu::aboutToShow, this, [this] {
+        if (auto* show = menu_->findChild<QAction*>(QStringLiteral("show-companion"))) {
+            show->setChecked(handler_.companionShown());
+        }
+    });
+
     const QImage image = appIconImage();
     if (image.isNull()) {
         return Status::failure("the tray icon image could not be decoded");

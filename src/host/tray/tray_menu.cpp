@@ -30,6 +30,15 @@ void TrayActionEmitter::emit(const std::string& action) {
     }
 }
 
+bool TrayMenuHandler::companionShown() const {
+    HostWindow* companion = windows_.find(window_label::kCompanion);
+    if (companion == nullptr) {
+        return false;
+    }
+    const Result<bool> visible = companion->isVisible();
+    return visible.ok() && visible.value();
+}
+
 void TrayMenuHandler::onMenuItem(const std::string& id) {
     if (id == "show-companion") {
         toggleCompanion(windows_, logger_,

@@ -58,6 +58,9 @@ public:
     void onMenuItem(const std::string& id);
     // Pointer events on the icon itself; only a double click is noted.
     void onIconDoubleClicked();
+    // What "Show Tiko Mer" shows as checked: whether the companion is on screen now, whoever
+    // hid or showed it last (the tray, the settings window, a minimized start).
+    bool companionShown() const;
 
 private:
     WindowRegistry& windows_;

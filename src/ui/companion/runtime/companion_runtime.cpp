@@ -360,8 +360,12 @@ Status CompanionRuntime::loadSavedStateSteps() {
     }
     settingsStore_ = std::move(store).value();
     // The host always shows the companion at start, so a "hidden" stored by an earlier run
-    // must not linger and keep features that follow the visibility switched off.
-    if (!settingsStore_->current().general.companionVisible) {
+    // must not linger and keep features that follow the visibility switched off; a start with
+    // "Launch minimized" hides it at once instead and leaves it to the tray.
+    const settings::GeneralSettings& general = settingsStore_->current().general;
+    if (general.launchMinimized) {
+        recordVisibility(false);
+    } else if (!general.companionVisible) {
         recordVisibility(true);
     }
     applySettings(settingsStore_->current());
@@ -445,6 +449,29 @@ void CompanionRuntime::reloadSchedules() {
     log_.info("Reloaded reminders and alarms after an edit");
 }
 
+void CompanionRuntime::applyVisibility(bool visible) {
+    if (visible == shown_ || ports_.visibility == nullptr) {
+        return;
+    }
+    if (const Status changed = ports_.visibility->setVisible(visible); !changed) {
+        log_.error(visible ? "Could not show the companion" : "Could not hide the companion",
+                   PageError{"Error", changed.error()});
+        return;
+    }
+    shown_ = visible;
+    setResting(!visible);
+}
+
+void CompanionRuntime::setResting(bool resting) {
+    ports_.tickLoop.setPaused(resting);
+    // Nothing can be pointed at while hidden: stop polling the cursor too.
+    if (resting) {
+        interaction_.stop();
+    } else {
+        interaction_.start();
+    }
+}
+
 void CompanionRuntime::recordVisibility(bool visible) {
     if (!settingsStore_) {
         return;
@@ -521,6 +548,8 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
     player_.setSpeed(s.character.animationSpeed);
     ports_.tickLoop.setMaxFps(s.advanced.maxFps);
     debug_ = s.advanced.debugMode;
+    ports_.sink.setVerbose(debug_);
+    applyVisibility(s.general.companionVisible);
     sound_.setEnabled(s.general.soundEnabled);
     if (s.character.scale != scaleMultiplier_) {
         scaleMultiplier_ = s.character.scale;
@@ -618,14 +647,13 @@ void CompanionRuntime::installAvatar(PreparedAvatar avatar) {
 void CompanionRuntime::handleTray(TrayAction action) {
     switch (action) {
     case TrayAction::Hidden:
-        ports_.tickLoop.setPaused(true);
-        // Nothing can be pointed at while hidden: stop polling the cursor too.
-        interaction_.stop();
+        shown_ = false;
+        setResting(true);
         recordVisibility(false);
         return;
     case TrayAction::Shown:
-        ports_.tickLoop.setPaused(false);
-        interaction_.start();
+        shown_ = true;
+        setResting(false);
         recordVisibility(true);
         return;
     case TrayAction::ToggleReminders:

@@ -70,6 +70,7 @@ struct RuntimePorts {
     settings::SettingsBroadcaster& broadcaster;
     SoundOutput& sound;
     const schedules::LocalTimeZone& zone;
+    WindowVisibility* visibility = nullptr; // none: the window stays as the host left it
 };
 
 // The companion page's one central object: it owns the character's modules, runs one frame at
@@ -190,6 +191,9 @@ private:
     void updateSpeeds();
     Size companionSizeFor(const CharacterManifest& manifest) const;
     void recordVisibility(bool visible);
+    // Follows the stored "Show companion": hides or shows the window and rests while hidden.
+    void applyVisibility(bool visible);
+    void setResting(bool resting);
     void applyFrame();
     void publishScene();
     // How long the picture cannot change by itself, for the frame loop to rest; 0 while
@@ -236,6 +240,7 @@ private:
     std::string roamMode_ = "always";
     bool autonomous_ = true;
     bool debug_ = false;
+    bool shown_ = true;
     double scaleMultiplier_ = 1;
     double speedMultiplier_ = 1;
     double animationSpeed_ = 1;

@@ -36,6 +36,14 @@ public:
     virtual void cancelFrame() = 0;
 };
 
+// Hides and shows the overlay window itself: the settings' "Show companion" switch and a start
+// with "Launch minimized" (the tray hides and shows it through the host).
+class WindowVisibility {
+public:
+    virtual ~WindowVisibility() = default;
+    virtual Status setVisible(bool visible) = 0;
+};
+
 // A character ready to play: its manifest and its clips, every frame already decoded.
 struct PreparedAvatar {
     std::string id; // the avatar id that loaded

@@ -51,6 +51,14 @@ void QtOverlayWindow::setFrame(std::optional<Size> logicalSize, Point physicalOr
     done(Status{});
 }
 
+Status QtOverlayWindow::setVisible(bool visible) {
+    if (window_.isNull()) {
+        return Status::failure("the companion window no longer exists");
+    }
+    window_->setVisible(visible);
+    return {};
+}
+
 Status QtOverlayWindow::setClickThrough(bool passThrough) {
     if (window_.isNull()) {
         return Status::failure("the companion window no longer exists");

@@ -21,10 +21,11 @@ public:
 };
 
 // The overlay window seen through the page's ports: reading its frame at start, moving and
-// sizing it, and letting clicks through.
+// sizing it, letting clicks through, hiding and showing it.
 class QtOverlayWindow final : public WindowReader,
                               public WindowFrameTarget,
-                              public ClickThroughTarget {
+                              public ClickThroughTarget,
+                              public WindowVisibility {
 public:
     explicit QtOverlayWindow(QWidget* window)
         : window_(window) {}
@@ -32,6 +33,7 @@ public:
     Result<WindowGeometry> readWindow() override;
     void setFrame(std::optional<Size> logicalSize, Point physicalOrigin, Done done) override;
     Status setClickThrough(bool passThrough) override;
+    Status setVisible(bool visible) override;
 
 private:
     QPointer<QWidget> window_;
