@@ -147,6 +147,12 @@ TEST_F(SettingsView, TheKeyboardReachesAndChangesEveryControl) {
         }
     }
 
+    open(SectionId::Character);
+    const std::vector<QWidget*> order = tabOrder(view->sectionList());
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_NE(qobject_cast<QPushButton*>(order[1]), nullptr); // the project link
+    EXPECT_EQ(order[2], row("character.scale").control());
+
     open(SectionId::General);
     auto* sound = qobject_cast<ToggleSwitch*>(row("general.soundEnabled").control());
     ASSERT_NE(sound, nullptr);

@@ -107,6 +107,8 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
 
     scroll_ = new QScrollArea(screens_);
     scroll_->setWidgetResizable(true);
+    // Tab goes from the section list (and the project link) straight to the section's controls.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("panelContent"));
