@@ -39,6 +39,7 @@ QLabel[role="heading"] { font-size: 22px; font-weight: 600; }
 QLabel[role="blockTitle"] { font-size: 15px; font-weight: 600; padding-bottom: 4px; }
 QLabel[role="label"] { font-weight: 500; }
 QLabel[role="value"] { color: @accentInk; }
+QLabel[role="error"] { color: @danger; }
 QFrame[role="block"] { background: @panel; border: 1px solid @line; border-radius: 10px; }
 QScrollArea, QScrollArea > QWidget > QWidget#panelContent { background: @background; border: none; }
 QListWidget#sections { background: transparent; border: none; outline: none; color: @text; }
@@ -51,6 +52,7 @@ QPushButton:hover { border-color: @accent; }
 QPushButton:focus { border: 2px solid @accent; }
 QPushButton:disabled { color: @muted; background: @background; border-color: @line; }
 QPushButton[tone="primary"] { background: @accent; color: @panel; border-color: @accent; }
+QPushButton[tone="primary"]:disabled { color: @muted; background: @background; border-color: @line; }
 QPushButton[tone="danger"] { color: @danger; border-color: @danger; }
 QPushButton[role="link"] { background: transparent; border: none; color: @accent; text-align: left; padding: 2px 0; }
 QPushButton[role="link"]:focus { text-decoration: underline; }

@@ -1,0 +1,154 @@
+#include "schedule_alarm_card.h"
+
+#include "schedule_card_widgets.h"
+#include "toggle_switch.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace tiko::ui::settings_view {
+
+using schedule_editors::AlarmCardView;
+
+namespace {
+
+QComboBox* choiceBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setMinimumWidth(200);
+    return box;
+}
+
+std::vector<std::string> warningLabels(const schedule_editors::WarningControl& warning) {
+    std::vector<std::string> labels;
+    for (const auto& choice : warning.entries) {
+        labels.push_back(choice.label);
+    }
+    return labels;
+}
+
+int warningIndex(const schedule_editors::WarningControl& warning) {
+    for (std::size_t i = 0; i < warning.entries.size(); ++i) {
+        if (warning.entries[i].minutes == warning.selected) {
+            return int(i);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+AlarmCardWidget::AlarmCardWidget(schedule_editors::AlarmEditors& editors, std::string id,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , editors_(editors)
+    , id_(std::move(id)) {
+    shell_ = cardShellIn(this, id_, cardActions(editors_, id_));
+
+    whatFor_ = new QLineEdit(this);
+    whatFor_->setMinimumWidth(220);
+    at_ = new QLineEdit(this);
+    at_->setFixedWidth(at_->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 32);
+    daily_ = new ToggleSwitch(this);
+    warning_ = choiceBox(this);
+    message_ = new QLineEdit(this);
+    message_->setMinimumWidth(220);
+    avatar_ = choiceBox(this);
+    pose_ = choiceBox(this);
+
+    shell_->addRow(new ScheduleFieldRow(QStringLiteral("What for"), whatFor_, shell_));
+    atRow_ = new ScheduleFieldRow(QStringLiteral("At"), at_, shell_);
+    dailyRow_ = new ScheduleFieldRow(QStringLiteral("Repeat daily"), daily_, shell_);
+    warningRow_ = new ScheduleFieldRow(QStringLiteral("Warn me"), warning_, shell_);
+    messageRow_ = new ScheduleFieldRow(QStringLiteral("Message"), message_, shell_);
+    avatarRow_ = new ScheduleFieldRow(QStringLiteral("Avatar"), avatar_, shell_);
+    poseRow_ = new ScheduleFieldRow(QStringLiteral("Pose"), pose_, shell_);
+    for (ScheduleFieldRow* row :
+         {atRow_, dailyRow_, warningRow_, messageRow_, avatarRow_, poseRow_}) {
+        shell_->addRow(row);
+    }
+
+    connect(whatFor_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editors_.setLabel(id_, text.toStdString()); });
+    connect(at_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editors_.setTime(id_, text.toStdString()); });
+    // A time that did not parse was ignored; leaving the field shows the time the card holds.
+    connect(at_, &QLineEdit::editingFinished, this, [this] {
+        const QSignalBlocker quiet(at_);
+        at_->setText(qtText(shown_.at.value));
+    });
+    connect(daily_, &ToggleSwitch::toggled, this,
+            [this](bool on) { editors_.setRepeatDaily(id_, on); });
+    connect(warning_, &QComboBox::activated, this, [this](int index) {
+        const auto& entries = shown_.warning.entries;
+        if (index >= 0 && index < int(entries.size())) {
+            editors_.setWarning(id_, entries[std::size_t(index)].minutes);
+        }
+    });
+    connect(message_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editors_.setMessage(id_, text.toStdString()); });
+    connect(avatar_, &QComboBox::activated, this, [this](int index) {
+        const auto& entries = shown_.avatar.entries;
+        if (index >= 0 && index < int(entries.size())) {
+            editors_.setAvatar(id_, entries[std::size_t(index)].value);
+        }
+    });
+    connect(pose_, &QComboBox::activated, this, [this](int index) {
+        const auto& entries = shown_.pose.entries;
+        if (index >= 0 && index < int(entries.size())) {
+            editors_.setPose(id_, entries[std::size_t(index)].value);
+        }
+    });
+}
+
+void AlarmCardWidget::draw(const AlarmCardView& card) {
+    shown_ = card;
+    shell_->draw(card.frame);
+    showText(whatFor_, card.whatFor.value);
+    whatFor_->setPlaceholderText(qtText(card.whatFor.placeholder));
+    whatFor_->setAccessibleName(qtText(card.whatFor.accessibleName));
+
+    atRow_->setHint(card.at.hint);
+    showText(at_, card.at.value);
+    at_->setAccessibleName(qtText(card.at.accessibleName));
+
+    dailyRow_->setHint(card.repeatDaily.hint);
+    {
+        const QSignalBlocker quiet(daily_);
+        daily_->setChecked(card.repeatDaily.on);
+    }
+    daily_->setAccessibleName(qtText(card.repeatDaily.accessibleName));
+
+    warningRow_->setHint(card.warning.hint);
+    showChoices(warning_, warningLabels(card.warning), warningIndex(card.warning));
+    warning_->setAccessibleName(qtText(card.warning.accessibleName));
+
+    messageRow_->setHint(card.message.hint);
+    showText(message_, card.message.value);
+    message_->setPlaceholderText(qtText(card.message.placeholder));
+    message_->setAccessibleName(qtText(card.message.accessibleName));
+
+    avatarRow_->setHint(card.avatar.hint);
+    showChoices(avatar_, labelsOf(card.avatar.entries),
+                indexOf(card.avatar.entries, card.avatar.selected));
+    avatar_->setAccessibleName(qtText(card.avatar.accessibleName));
+
+    poseRow_->setHint(card.pose.hint);
+    showChoices(pose_, labelsOf(card.pose.entries), indexOf(card.pose.entries, card.pose.selected));
+    pose_->setAccessibleName(qtText(card.pose.accessibleName));
+}
+
+void AlarmCardWidget::setStacked(bool stacked) {
+    shell_->setStacked(stacked);
+}
+
+std::vector<QWidget*> AlarmCardWidget::focusOrder() const {
+    return shell_->focusOrder({whatFor_, at_, daily_, warning_, message_, avatar_, pose_});
+}
+
+QWidget* AlarmCardWidget::firstField() const {
+    return whatFor_;
+}
+
+} // namespace tiko::ui::settings_view

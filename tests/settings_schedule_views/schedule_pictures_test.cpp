@@ -1,0 +1,38 @@
+#include "schedule_views_rig.h"
+
+#include <QDir>
+
+namespace tiko::test {
+namespace {
+
+// Pictures of both sections for a look by eye: light and dark, at the scale this run has
+// (QT_SCALE_FACTOR), written under the build folder.
+TEST_F(ScheduleViews, WritesPicturesOfBothSections) {
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    const QString folder = QDir::current().absoluteFilePath(
+        QStringLiteral("settings-screens/%1x")
+            .arg(scale.isEmpty() ? QStringLiteral("1") : QString::fromLatin1(scale)));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    open({standupAlarm()});
+    for (const bool dark : {false, true}) {
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        auto& reminders = show<ReminderSectionView>(dark);
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->text() == "New reminder") {
+                b->click();
+            }
+        }
+        reminders.adjustSize();
+        window->resize(720, window->sizeHint().height());
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder + "/reminders-" + theme + ".png"));
+
+        show<AlarmSectionView>(dark);
+        window->resize(720, window->sizeHint().height());
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder + "/alarms-" + theme + ".png"));
+    }
+}
+
+} // namespace
+} // namespace tiko::test
