@@ -67,6 +67,13 @@ QSlider::handle:horizontal { background: @panel; border: 2px solid @accent; widt
 QSlider::handle:horizontal:focus { background: @accent; }
 tiko--ui--settings_view--ToggleSwitch { qproperty-onColor: @accent; qproperty-offColor: @control; qproperty-knobColor: @panel; qproperty-focusColor: @accentInk; }
 QLabel#toast { background: @text; color: @panel; border-radius: 8px; padding: 8px 16px; }
+QLabel[role="status"][tone="pending"] { color: @muted; }
+QLabel[role="status"][tone="ok"] { color: @accentInk; font-weight: 500; }
+QLabel[role="status"][tone="error"] { color: @danger; font-weight: 500; }
+QFrame[role="chip"] { background: @raised; border: 1px solid @line; border-radius: 12px; }
+QPushButton[tone="chip"] { background: transparent; border: none; padding: 2px 8px; }
+QPushButton[tone="chip"]:focus { border: 2px solid @accent; }
+QFrame[role="ruleCard"] { border: 1px solid @line; border-radius: 8px; }
 QLabel#toast[tone="failed"] { background: @danger; color: @panel; }
 )");
     const std::pair<const char*, const std::string*> tokens[] = {

@@ -1,0 +1,87 @@
+#include "ai_controls.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <cmath>
+
+namespace tiko::ui::settings_view::ai_controls {
+
+void showText(QLineEdit* field, const std::string& text) {
+    const QString wanted = QString::fromStdString(text);
+    if (field->text() != wanted && !field->hasFocus()) {
+        const QSignalBlocker quiet(field);
+        field->setText(wanted);
+    }
+}
+
+void showText(QPlainTextEdit* area, const std::string& text) {
+    const QString wanted = QString::fromStdString(text);
+    if (area->toPlainText() != wanted && !area->hasFocus()) {
+        const QSignalBlocker quiet(area);
+        area->setPlainText(wanted);
+    }
+}
+
+void showEntries(QComboBox* choice, const std::vector<QString>& labels, int current) {
+    const QSignalBlocker quiet(choice);
+    bool same = choice->count() == int(labels.size());
+    for (int i = 0; same && i < choice->count(); ++i) {
+        same = choice->itemText(i) == labels[std::size_t(i)];
+    }
+    if (!same) {
+        choice->clear();
+        for (const QString& label : labels) {
+            choice->addItem(label);
+        }
+    }
+    choice->setCurrentIndex(current);
+}
+
+QPushButton* makeButton(std::string_view text, const char* tone, QWidget* parent) {
+    auto* button = new QPushButton(qt(text), parent);
+    button->setProperty("tone", tone);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* makeField(std::string_view accessibleName, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setAccessibleName(qt(accessibleName));
+    return field;
+}
+
+StepSlider::StepSlider(settings_ai::SliderRange range, std::function<void(double)> changed,
+                       QWidget* parent)
+    : QWidget(parent)
+    , range_(range)
+    , changed_(std::move(changed))
+    , slider_(new QSlider(Qt::Horizontal, this))
+    , value_(new QLabel(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const int ticks = int(std::lround((range.max - range.min) / range.step));
+    slider_->setRange(0, ticks);
+    slider_->setPageStep(std::max(1, ticks / 10));
+    slider_->setMinimumWidth(160);
+    value_->setProperty("role", "value");
+    value_->setMinimumWidth(value_->fontMetrics().horizontalAdvance(QStringLiteral("100 / day")));
+    value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(slider_, 1);
+    layout->addWidget(value_);
+    connect(slider_, &QSlider::valueChanged, this,
+            [this](int tick) { changed_(range_.min + tick * range_.step); });
+}
+
+void StepSlider::show(double value, const std::string& text) {
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(int(std::lround((value - range_.min) / range_.step)));
+    value_->setText(QString::fromStdString(text));
+}
+
+} // namespace tiko::ui::settings_view::ai_controls

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+
+namespace tiko::ui::settings_view {
+
+// A row of the AI section: its label and muted hint, with the control beside them, or under
+// them when the row always stacks or the page is narrow.
+class AiRow final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shape { Beside, Stacked };
+
+    AiRow(const QString& label, QWidget* control, Shape shape, QWidget* parent = nullptr);
+
+    void setHint(const QString& hint);
+    void setNarrow(bool narrow);
+
+private:
+    void placeControl();
+
+    Shape shape_;
+    bool narrow_ = false;
+    QGridLayout* grid_;
+    QLabel* hint_;
+    QWidget* control_;
+};
+
+} // namespace tiko::ui::settings_view
