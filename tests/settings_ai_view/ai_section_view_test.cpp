@@ -311,6 +311,18 @@ TEST_F(AiSection, TheTestStatusShowsItsToneAndHoldsTheButtons) {
     EXPECT_TRUE(button("Test on companion")->isEnabled());
 }
 
+TEST_F(AiSection, UsageIsAskedOnWindowFocusUntilClosed) {
+    const int asked = rig.host.count("get_ai_daily_usage");
+    EXPECT_GE(asked, 1); // on opening
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&root, &activate);
+    EXPECT_EQ(rig.host.count("get_ai_daily_usage"), asked + 1);
+    section->closed();
+    QApplication::sendEvent(&root, &activate);
+    rig.timers.advanceTo(60'000);
+    EXPECT_EQ(rig.host.count("get_ai_daily_usage"), asked + 1);
+}
+
 // Pictures of the section for a look by eye: light and dark, wide (rules as a table) and narrow
 // (rules as cards, controls under their text), at the scale this run has (QT_SCALE_FACTOR).
 TEST_F(AiSection, WritesPicturesOfTheSection) {

@@ -42,6 +42,7 @@ AiExclusionsView::AiExclusionsView(settings_ai::AiPanelModel& model, QWidget* pa
     column->addLayout(pickers);
 
     chipGroup_->setAccessibleName(qt(labels::kChipGroupName));
+    chipGroup_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     chipList_->setContentsMargins(0, 0, 0, 0);
     chipList_->setSpacing(4);
     column->addWidget(chipGroup_);

@@ -174,8 +174,13 @@ void AiPoseRulesView::layOutCards(QWidget* body) {
             const int column = int(i % 2);
             grid->addWidget(columnTitle(i, card), row, column);
             cells[i]->setParent(card);
-            const bool button = i + 1 == cells.size();
-            grid->addWidget(cells[i], row + 1, column, button ? Qt::AlignLeft : Qt::Alignment());
+            // The switch and the button keep their size; the fields fill their half.
+            const bool ownSize = i == 0 || i + 1 == cells.size();
+            if (!ownSize) {
+                cells[i]->setSizePolicy(QSizePolicy::Expanding,
+                                        cells[i]->sizePolicy().verticalPolicy());
+            }
+            grid->addWidget(cells[i], row + 1, column, ownSize ? Qt::AlignLeft : Qt::Alignment());
         }
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);
