@@ -4,6 +4,7 @@
 #include "support/manual_timers.h"
 #include "support/page_log_capture.h"
 #include "support/scratch_dir.h"
+#include "support/widget_keyboard.h"
 #include "ui/settings/page/page_opening.h"
 #include "ui/settings/view/row_view.h"
 #include "ui/settings/view/settings_page_view.h"
@@ -28,14 +29,6 @@ namespace {
 using settings_page::SectionId;
 using settings_page::SettingsPage;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "settings_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 struct OneScreen final : MonitorSource {
     Result<std::vector<Monitor>> availableMonitors() override {
         return std::vector<Monitor>{
@@ -52,7 +45,7 @@ struct NoCommands final : HostCommands {
 
 class SettingsView : public ::testing::Test {
 protected:
-    SettingsView() { application(); }
+    SettingsView() { test::widgetTestApplication(); }
 
     void SetUp() override {
         auto opened = settings_page::openSettingsPage(
@@ -98,22 +91,6 @@ protected:
     std::unique_ptr<SettingsPageView> view;
 };
 
-// Every control the keyboard can reach in the section now shown, in Tab order.
-std::vector<QWidget*> tabOrder(QWidget* start) {
-    std::vector<QWidget*> order;
-    start->setFocus();
-    QApplication::processEvents();
-    for (int i = 0; i < 200; ++i) {
-        QWidget* focused = QApplication::focusWidget();
-        if (focused == nullptr || (!order.empty() && focused == order.front())) {
-            break;
-        }
-        order.push_back(focused);
-        QTest::keyClick(focused, Qt::Key_Tab);
-    }
-    return order;
-}
-
 TEST_F(SettingsView, EverySectionBuildsAndEachControlCarriesItsRowLabel) {
     for (const settings_page::SectionInfo& info : settings_page::settingsSections()) {
         open(info.id);
@@ -134,7 +111,7 @@ TEST_F(SettingsView, TheKeyboardReachesAndChangesEveryControl) {
     for (const SectionId section : {SectionId::General, SectionId::Character, SectionId::Display,
                                     SectionId::Behavior, SectionId::Advanced}) {
         open(section);
-        const std::vector<QWidget*> order = tabOrder(view->sectionList());
+        const std::vector<QWidget*> order = test::tabOrderFrom(view->sectionList());
         const std::set<QWidget*> reached(order.begin(), order.end());
         for (const settings_page::Block& block : page.blocks()) {
             for (const settings_page::Row& spec : block.rows) {
@@ -148,7 +125,7 @@ TEST_F(SettingsView, TheKeyboardReachesAndChangesEveryControl) {
     }
 
     open(SectionId::Character);
-    const std::vector<QWidget*> order = tabOrder(view->sectionList());
+    const std::vector<QWidget*> order = test::tabOrderFrom(view->sectionList());
     ASSERT_GE(order.size(), 3u);
     EXPECT_NE(qobject_cast<QPushButton*>(order[1]), nullptr); // the project link
     EXPECT_EQ(order[2], row("character.scale").control());

@@ -1,5 +1,8 @@
 #include "qt_settings_page.h"
 
+#include "ai_section_view.h"
+#include "alarm_section_view.h"
+#include "reminder_section_view.h"
 #include "settings_page_view.h"
 #include "settings_style.h"
 #include "ui/settings/page/page_opening.h"
@@ -15,6 +18,7 @@ QtSettingsPage::QtSettingsPage(QWidget* window, host::CommandDispatcher& command
                                host::EventBus& bus, const std::filesystem::path& dataDir,
                                PageLogSink& sink, const Clock& clock)
     : QObject(window)
+    , bus_(bus)
     , sink_(sink)
     , clock_(clock)
     , commands_(commands)
@@ -23,14 +27,19 @@ QtSettingsPage::QtSettingsPage(QWidget* window, host::CommandDispatcher& command
     , registry_(avatarHost_, loader_, sink)
     , database_(dataDir, sink)
     , broadcaster_(bus)
-    , page_(settings_page::SettingsPagePorts{commands_, timers_, bus, launchAtLogin_, sink}) {
+    , page_(settings_page::SettingsPagePorts{commands_, timers_, bus, launchAtLogin_, sink})
+    , random_(static_cast<std::uint64_t>(clock.nowMs())) {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new SettingsPageView(page_, prefersDark(QApplication::palette()), window);
     layout->addWidget(view_);
 }
 
-QtSettingsPage::~QtSettingsPage() = default;
+// The section views go first: they follow the models, which follow the store.
+QtSettingsPage::~QtSettingsPage() {
+    delete view_;
+    view_ = nullptr;
+}
 
 void QtSettingsPage::start() {
     QTimer::singleShot(0, this, [this] { open(); });
@@ -48,7 +57,36 @@ void QtSettingsPage::open() {
         page_.failed(opened.error());
         return;
     }
+    std::shared_ptr<db::Database> database = opened->database;
     page_.opened(std::move(opened->store), std::move(opened->facts));
+    addSectionViews(std::move(database));
+}
+
+void QtSettingsPage::addSectionViews(std::shared_ptr<db::Database> database) {
+    using settings_page::SectionId;
+    reminders_ = std::make_unique<schedules::ReminderRepository>(database, sink_);
+    alarms_ = std::make_unique<schedules::AlarmRepository>(database);
+    lists_ = std::make_unique<schedule_editors::ScheduleLists>(*reminders_, *alarms_, bus_, clock_,
+                                                               sink_);
+    if (const Status loaded = lists_->load(); !loaded) {
+        page_.failed(loaded.error());
+        return;
+    }
+    const ScheduleSectionDeps schedules{*lists_,
+                                        *reminders_,
+                                        *alarms_,
+                                        clock_,
+                                        zone_,
+                                        random_,
+                                        [this] { return registry_.list(); },
+                                        [this] { return page_.settings().character.characterId; }};
+    view_->setSectionView(SectionId::Reminders, new ReminderSectionView(schedules));
+    view_->setSectionView(SectionId::Alarms, new AlarmSectionView(schedules));
+
+    ai_ = std::make_unique<settings_ai::AiPanelModel>(settings_ai::AiPanelPorts{
+        *page_.store(), [this](const settings::Json& patch) { page_.save(patch); }, commands_, bus_,
+        timers_, clock_, zone_, random_, sink_});
+    view_->setSectionView(SectionId::Ai, new AiSectionView(*ai_));
 }
 
 } // namespace tiko::ui::settings_view

@@ -3,14 +3,20 @@
 #include "base/clock.h"
 #include "host/commands/command_dispatcher.h"
 #include "host/events/event_bus.h"
+#include "ui/settings/ai/ai_panel_model.h"
 #include "ui/settings/page/launch_at_login_switch.h"
 #include "ui/settings/page/settings_page.h"
+#include "ui/settings/schedules/schedule_lists.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/characters/character_loader.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/displays/qt_screens.h"
 #include "ui/shared/page/dispatcher_commands.h"
 #include "ui/shared/page/qt_timers.h"
+#include "ui/shared/page/random_source.h"
+#include "ui/shared/schedules/alarm_repository.h"
+#include "ui/shared/schedules/local_time.h"
+#include "ui/shared/schedules/reminder_repository.h"
 #include "ui/shared/settings/event_bus_broadcaster.h"
 
 #include <QObject>
@@ -38,7 +44,10 @@ public:
 
 private:
     void open();
+    // The sections with views of their own, once the store and the schedules are open.
+    void addSectionViews(std::shared_ptr<db::Database> database);
 
+    host::EventBus& bus_;
     PageLogSink& sink_;
     const Clock& clock_;
     DispatcherCommands commands_;
@@ -52,6 +61,12 @@ private:
     settings::EventBusSettingsBroadcaster broadcaster_;
     settings_page::SettingsPage page_;
     SettingsPageView* view_;
+    SeededRandom random_;
+    schedules::SystemTimeZone zone_;
+    std::unique_ptr<schedules::ReminderRepository> reminders_;
+    std::unique_ptr<schedules::AlarmRepository> alarms_;
+    std::unique_ptr<schedule_editors::ScheduleLists> lists_;
+    std::unique_ptr<settings_ai::AiPanelModel> ai_;
 };
 
 } // namespace tiko::ui::settings_view

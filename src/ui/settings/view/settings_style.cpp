@@ -54,6 +54,7 @@ QPushButton:disabled { color: @muted; background: @background; border-color: @li
 QPushButton[tone="primary"] { background: @accent; color: @panel; border-color: @accent; }
 QPushButton[tone="primary"]:disabled { color: @muted; background: @background; border-color: @line; }
 QPushButton[tone="danger"] { color: @danger; border-color: @danger; }
+QPushButton[tone="danger"]:disabled { color: @muted; border-color: @line; }
 QPushButton[role="link"] { background: transparent; border: none; color: @accent; text-align: left; padding: 2px 0; }
 QPushButton[role="link"]:focus { text-decoration: underline; }
 QComboBox, QLineEdit, QPlainTextEdit, QSpinBox, QTimeEdit { background: @panel; color: @text; border: 1px solid @control; border-radius: 6px; padding: 4px 8px; }
@@ -66,7 +67,6 @@ QSlider::add-page:horizontal { height: 4px; background: @control; border: none; 
 QSlider::handle:horizontal { background: @panel; border: 2px solid @accent; width: 12px; height: 12px; margin: -6px 0; border-radius: 8px; }
 QSlider::handle:horizontal:focus { background: @accent; }
 tiko--ui--settings_view--ToggleSwitch { qproperty-onColor: @accent; qproperty-offColor: @control; qproperty-knobColor: @panel; qproperty-focusColor: @accentInk; }
-QLabel#toast { background: @text; color: @panel; border-radius: 8px; padding: 8px 16px; }
 QLabel[role="status"][tone="pending"] { color: @muted; }
 QLabel[role="status"][tone="ok"] { color: @accentInk; font-weight: 500; }
 QLabel[role="status"][tone="error"] { color: @danger; font-weight: 500; }
@@ -74,6 +74,7 @@ QFrame[role="chip"] { background: @raised; border: 1px solid @line; border-radiu
 QPushButton[tone="chip"] { background: transparent; border: none; padding: 2px 8px; }
 QPushButton[tone="chip"]:focus { border: 2px solid @accent; }
 QFrame[role="ruleCard"] { border: 1px solid @line; border-radius: 8px; }
+QLabel#toast { background: @text; color: @panel; border-radius: 8px; padding: 8px 16px; }
 QLabel#toast[tone="failed"] { background: @danger; color: @panel; }
 )");
     const std::pair<const char*, const std::string*> tokens[] = {
