@@ -55,12 +55,13 @@ TEST_F(CommandSurfaceTest, AppInfoKeepsItsKeyOrder) {
 TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
     host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     const std::vector<std::string> expected = {
-        "app_info",           "open_settings",      "open_project_page",
-        "check_for_update",   "get_ai_key_status",  "save_ai_api_key",
-        "clear_ai_key",       "test_ai_connection", "generate_activity_comment",
-        "get_ai_daily_usage", "get_active_window",  "get_activity_apps",
-        "list_user_avatars",  "save_user_avatar",   "delete_user_avatar",
-        "list_avatar_poses",  "save_avatar_poses",  "delete_avatar_poses"};
+        "app_info", "open_settings", "open_project_page", "check_for_update", "get_ai_key_status",
+        "save_ai_api_key", "clear_ai_key", "test_ai_connection", "generate_activity_comment",
+        "get_ai_daily_usage", "get_active_window", "get_activity_apps", "list_user_avatars",
+        "save_user_avatar", "delete_user_avatar", "list_avatar_poses", "save_avatar_poses",
+        "delete_avatar_poses",
+        // The launch-at-login facility the settings page switches.
+        "launch_at_login_is_enabled", "launch_at_login_enable", "launch_at_login_disable"};
     for (const auto& name : expected) {
         EXPECT_TRUE(dispatcher.has(name)) << name;
     }
@@ -69,6 +70,37 @@ TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
          {"check_for_update", "test_ai_connection", "generate_activity_comment"}) {
         EXPECT_TRUE(dispatcher.isAsync(name)) << name;
     }
+}
+
+// A registration that refuses to be switched off, as a locked-down system might.
+struct StubbornLaunchAtLogin final : platform::LaunchAtLogin {
+    bool enabled = false;
+    Status enable() override {
+        enabled = true;
+        return {};
+    }
+    Status disable() override { return Status::failure("registry access denied"); }
+    Result<bool> isEnabled() override { return enabled; }
+};
+
+TEST_F(CommandSurfaceTest, LaunchAtLoginCommandsReachTheFacilityAndPassItsErrorsOn) {
+    StubbornLaunchAtLogin facility;
+    host::CommandEnvironment environment;
+    environment.host.launchAtLogin = &facility;
+    host::registerAllCommands(dispatcher, environment);
+    EXPECT_EQ(call("launch_at_login_is_enabled", Json::object()).text, "false");
+    EXPECT_TRUE(call("launch_at_login_enable", Json::object()).ok);
+    EXPECT_EQ(call("launch_at_login_is_enabled", Json::object()).text, "true");
+    const Answer refused = call("launch_at_login_disable", Json::object());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, "registry access denied");
+}
+
+TEST_F(CommandSurfaceTest, LaunchAtLoginWithoutTheRunningProgramSaysSo) {
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
+    const Answer a = call("launch_at_login_enable", Json::object());
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text, "launch_at_login_enable needs the running program");
 }
 
 TEST_F(CommandSurfaceTest, ArgumentErrorsNameTheKeyTheCommandAndTheReason) {
