@@ -102,7 +102,7 @@ TEST_F(ScheduleViews, ANewAlarmOpensWithTheKeyboardInItsName) {
 TEST_F(ScheduleViews, TheKeyboardReachesEveryAlarmControl) {
     open({standupAlarm()});
     show<AlarmSectionView>();
-    const std::vector<QWidget*> order = tabOrder(named("Enable Standup"));
+    const std::vector<QWidget*> order = tabOrderFrom(named("Enable Standup"));
     std::vector<QWidget*> expected;
     for (const QString name :
          {"Enable Standup", "Alarm name", "Alarm time", "Repeat Standup daily", "Standup warning",

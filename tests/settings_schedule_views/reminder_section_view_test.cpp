@@ -130,7 +130,7 @@ TEST_F(ScheduleViews, TheKeyboardReachesAndChangesEveryReminderControl) {
     show<ReminderSectionView>();
     invitationButton(window.get(), "New reminder")->click();
     QApplication::processEvents();
-    const std::vector<QWidget*> order = tabOrder(named("Enable Drink water"));
+    const std::vector<QWidget*> order = tabOrderFrom(named("Enable Drink water"));
     const std::set<QWidget*> reached(order.begin(), order.end());
     for (const QString name :
          {"Enable Drink water", "Drink water interval", "Drink water avatar", "Drink water pose",

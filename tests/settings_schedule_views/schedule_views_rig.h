@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings_schedules/editors_rig.h"
+#include "support/widget_keyboard.h"
 #include "ui/settings/page/color_tokens.h"
 #include "ui/settings/view/alarm_section_view.h"
 #include "ui/settings/view/reminder_section_view.h"
@@ -21,14 +22,6 @@ using ui::settings_view::AlarmSectionView;
 using ui::settings_view::ReminderSectionView;
 using ui::settings_view::ScheduleSectionDeps;
 
-inline QApplication& application() {
-    static int argc = 1;
-    static char name[] = "settings_schedule_views_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // A daily alarm at 09:30 with a five-minute warning, due at its next 09:30.
 inline Alarm standupAlarm() {
     Alarm a;
@@ -47,7 +40,7 @@ inline Alarm standupAlarm() {
 // content column.
 class ScheduleViews : public EditorsRig {
 protected:
-    ScheduleViews() { application(); }
+    ScheduleViews() { widgetTestApplication(); }
 
     ScheduleSectionDeps deps() {
         return {lists,
@@ -128,22 +121,6 @@ protected:
             }
         }
         return "";
-    }
-
-    // Every control the keyboard reaches from `start`, in Tab order.
-    static std::vector<QWidget*> tabOrder(QWidget* start) {
-        std::vector<QWidget*> order;
-        start->setFocus();
-        QApplication::processEvents();
-        for (int i = 0; i < 300; ++i) {
-            QWidget* focused = QApplication::focusWidget();
-            if (focused == nullptr || (!order.empty() && focused == order.front())) {
-                break;
-            }
-            order.push_back(focused);
-            QTest::keyClick(focused, Qt::Key_Tab);
-        }
-        return order;
     }
 
     std::unique_ptr<QWidget> window;
