@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "support/frame_step.h"
 #include "support/page_log_capture.h"
 #include "ui/companion/animation/animation_player.h"
 #include "ui/companion/behavior/autonomous_behavior.h"
@@ -10,8 +11,8 @@
 #include "ui/companion/behavior/player_animation.h"
 #include "ui/companion/behavior/sleep_controller.h"
 #include "ui/companion/behavior/user_reactions.h"
-#include "ui/shared/page/random_source.h"
 #include "ui/shared/characters/pose_catalogue.h"
+#include "ui/shared/page/random_source.h"
 
 #include <cmath>
 #include <cstdint>

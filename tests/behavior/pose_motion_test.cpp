@@ -6,8 +6,6 @@ using namespace tiko::test;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 // Runs until the active pose ends; returns the seconds it took (or a large value).
 double runUntilPoseEnds(Rig& rig, double limit, const std::function<void()>& each = nullptr) {
     const double start = rig.elapsed;

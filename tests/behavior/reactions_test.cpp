@@ -7,8 +7,6 @@ using namespace tiko::test;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 // Clips of the built-in pack that reactions name.
 const std::vector<std::string> kReactionClips{"happy", "laugh",    "wink",      "celebrate",
                                               "dizzy", "shy",      "listening", "stretch",

@@ -6,8 +6,6 @@ using namespace tiko::test;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 // Seconds until the character falls asleep, or a negative value if it stays awake.
 double secondsUntilAsleep(Rig& rig, double limit, const std::function<void()>& each = nullptr) {
     const double start = rig.elapsed;

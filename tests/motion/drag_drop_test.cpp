@@ -1,3 +1,4 @@
+#include "support/frame_step.h"
 #include "support/manual_timers.h"
 #include "support/page_log_capture.h"
 #include "ui/companion/motion/drag_and_drop.h"
@@ -8,7 +9,7 @@
 namespace tiko::ui {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
 AnimationClip clip(std::string name, int frames, bool loop) {
     AnimationClip c{std::move(name), 8, loop, {}};

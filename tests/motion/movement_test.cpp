@@ -1,3 +1,4 @@
+#include "support/frame_step.h"
 #include "support/page_log_capture.h"
 #include "ui/companion/motion/movement_controller.h"
 
@@ -7,7 +8,7 @@
 namespace tiko::ui {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
 TEST(Boundaries, ClampsIntoTheWalkableRangeAndGround) {
     struct Case {

@@ -5,8 +5,6 @@
 namespace tiko::test {
 namespace {
 
-constexpr double kGroundY = 1040 - 128;
-
 // tobble standing still at x = 900; "Drink water" (wave, then drink, 8 s of bubble) is the
 // only reminder on and comes due 2 s after the start.
 class RuntimeAnnouncements : public ::testing::Test {

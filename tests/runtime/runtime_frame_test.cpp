@@ -4,8 +4,6 @@
 namespace tiko::test {
 namespace {
 
-constexpr double kGroundY = 1040 - 128;
-
 // tobble standing at x = 900 on the ground, on its own only when told.
 class RuntimeFrames : public ::testing::Test {
 protected:

@@ -35,6 +35,9 @@ namespace tiko::test {
 
 using namespace tiko::ui;
 
+// Where tobble stands on FakeMonitors' main display: the bottom of its work area minus its 128 px.
+inline constexpr double kGroundY = 1040 - 128;
+
 struct FakeMonitors final : MonitorSource {
     std::vector<Monitor> monitors{{std::string("Main"), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1}};
     int emptyFor = 0; // the first n queries see no monitor at all

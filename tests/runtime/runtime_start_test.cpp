@@ -3,8 +3,6 @@
 namespace tiko::test {
 namespace {
 
-constexpr double kGroundY = 1040 - 128; // bottom of the work area minus tobble's 128 px
-
 TEST(RuntimeStart, SettlesOnTheBottomOfTheWorkAreaAndDrawsOnlyOnceReady) {
     ScratchDir dir;
     RuntimeSim sim(dir.path());

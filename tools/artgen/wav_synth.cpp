@@ -8,7 +8,7 @@
 namespace tiko::artgen {
 namespace {
 
-constexpr double kTau = 2 * std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 
 int samplesFor(double seconds) {
     return int(std::lround(seconds * kSampleRate));
@@ -21,9 +21,9 @@ void addBell(std::vector<double>& out, double start, double freq, double amp, do
         const double t = double(i - first) / kSampleRate;
         const double attack = std::min(1.0, t / 0.004);
         const double env = attack * std::exp(-t / decay);
-        const double v = std::sin(kTau * freq * t) +
-                         0.28 * std::sin(kTau * freq * 2.0 * t) * std::exp(-t / 0.12) +
-                         0.12 * std::sin(kTau * freq * 3.01 * t) * std::exp(-t / 0.06);
+        const double v = std::sin(kTwoPi * freq * t) +
+                         0.28 * std::sin(kTwoPi * freq * 2.0 * t) * std::exp(-t / 0.12) +
+                         0.12 * std::sin(kTwoPi * freq * 3.01 * t) * std::exp(-t / 0.06);
         out[i] += amp * env * v;
     }
 }
@@ -65,8 +65,8 @@ std::vector<double> alarmAlert() {
             const double t = double(i) / kSampleRate;
             const double env = std::min({1.0, t / 0.003, (beep - t) / 0.006});
             // A softened square wave: odd partials only.
-            const double v = std::sin(kTau * freq * t) + std::sin(kTau * freq * 3 * t) / 5.0 +
-                             std::sin(kTau * freq * 5 * t) / 12.0;
+            const double v = std::sin(kTwoPi * freq * t) + std::sin(kTwoPi * freq * 3 * t) / 5.0 +
+                             std::sin(kTwoPi * freq * 5 * t) / 12.0;
             out[first + i] += 0.27 * std::max(0.0, env) * v;
         }
     }

@@ -4,7 +4,7 @@
 
 namespace tiko::host {
 namespace {
-constexpr auto kTarget = log::target::kTray;
+constexpr auto kTrayTarget = log::target::kTray;
 }
 
 const std::vector<TrayMenuEntry>& trayMenuEntries() {
@@ -25,7 +25,7 @@ const std::vector<TrayMenuEntry>& trayMenuEntries() {
 
 void TrayActionEmitter::emit(const std::string& action) {
     if (auto s = send_(action); !s) {
-        logger_.error(kTarget,
+        logger_.error(kTrayTarget,
                       "[APP] Could not deliver tray action \"" + action + "\": " + s.error());
     }
 }
@@ -51,21 +51,21 @@ void TrayMenuHandler::onMenuItem(const std::string& id) {
         actions_.emit("toggle-ai");
     } else if (id == "open-settings") {
         if (auto r = openSettingsWindow(windows_, logger_); !r) {
-            logger_.error(kTarget, "[WINDOW] Could not open settings: " + r.error());
+            logger_.error(kTrayTarget, "[WINDOW] Could not open settings: " + r.error());
         }
     } else if (id == "restart-companion") {
-        logger_.info(kTarget, "[APP] Restarting at the user's request");
+        logger_.info(kTrayTarget, "[APP] Restarting at the user's request");
         process_.restart();
     } else if (id == "quit") {
-        logger_.info(kTarget, "[APP] Quitting at the user's request");
+        logger_.info(kTrayTarget, "[APP] Quitting at the user's request");
         process_.quit(0);
     } else {
-        logger_.warn(kTarget, "[APP] Unhandled tray menu item: " + id);
+        logger_.warn(kTrayTarget, "[APP] Unhandled tray menu item: " + id);
     }
 }
 
 void TrayMenuHandler::onIconDoubleClicked() {
-    logger_.debug(kTarget, "[APP] Tray icon double-clicked");
+    logger_.debug(kTrayTarget, "[APP] Tray icon double-clicked");
 }
 
 } // namespace tiko::host

@@ -178,11 +178,11 @@ std::vector<PosePackEntry> AvatarRegistry::listInstalledPosePacks() {
 Result<std::string> AvatarRegistry::saveStillAvatar(const std::string& directoryName,
                                                     const std::string& displayName,
                                                     const std::vector<AvatarImage>& images) {
-    std::vector<std::pair<std::string, std::string>> slots;
+    std::vector<std::pair<std::string, std::string>> imageSlots;
     for (const AvatarImage& i : images) {
-        slots.emplace_back(i.slot, i.extension);
+        imageSlots.emplace_back(i.slot, i.extension);
     }
-    const auto manifest = buildStillAvatarManifest(directoryName, displayName, slots);
+    const auto manifest = buildStillAvatarManifest(directoryName, displayName, imageSlots);
     if (!manifest.ok()) {
         return Result<std::string>::failure(manifest.error());
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@ namespace tiko::db {
 
 // A value bound to a placeholder: null, a boolean (bound as 0 or 1), a number or a text.
 using Value = nlohmann::json;
+
+// An optional text column: the text, or NULL.
+inline Value textOrNull(const std::optional<std::string>& text) {
+    return text ? Value(*text) : Value(nullptr);
+}
 using Params = std::vector<Value>;
 // One result row keyed by column name, in column order: INTEGER and REAL arrive as numbers,
 // TEXT as text, NULL as null (and a BLOB as an array of byte values).

@@ -11,10 +11,6 @@ namespace {
 
 using values::isFiniteNumber;
 
-db::Value optionalText(const std::optional<std::string>& v) {
-    return v ? db::Value(*v) : db::Value(nullptr);
-}
-
 bool truthy(const db::Row& row, const char* column, bool fallback) {
     const auto it = row.find(column);
     if (it == row.end() || it->is_null()) {
@@ -101,11 +97,11 @@ db::Params alarmRowParams(const Alarm& a, std::int64_t sortOrder) {
             normalizeMinutes(a.atMinutes),
             a.repeatDaily ? 1 : 0,
             a.leadMinutes,
-            optionalText(a.avatarId),
+            db::textOrNull(a.avatarId),
             a.nextTrigger,
             a.leadDone ? 1 : 0,
             a.lastTriggered ? db::Value(*a.lastTriggered) : db::Value(nullptr),
-            optionalText(a.animation),
+            db::textOrNull(a.animation),
             sortOrder};
 }
 

@@ -24,10 +24,6 @@ std::string textOr(const db::Row& row, const char* column, const std::string& fa
     return it != row.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-db::Value optionalText(const std::optional<std::string>& v) {
-    return v ? db::Value(*v) : db::Value(nullptr);
-}
-
 } // namespace
 
 std::vector<Reminder> builtInReminders() {
@@ -124,10 +120,10 @@ db::Params reminderRowParams(const Reminder& r, std::int64_t sortOrder) {
             r.enabled ? 1 : 0,
             r.intervalMinutes,
             r.animation,
-            optionalText(r.followUpAnimation),
-            optionalText(r.avatarId),
+            db::textOrNull(r.followUpAnimation),
+            db::textOrNull(r.avatarId),
             r.bubbleSeconds,
-            optionalText(r.sound),
+            db::textOrNull(r.sound),
             r.lastTriggered ? db::Value(*r.lastTriggered) : db::Value(nullptr),
             r.nextTrigger,
             sortOrder};
