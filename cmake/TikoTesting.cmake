@@ -35,6 +35,9 @@ function(tiko_test_code target)
         # by code built with the same code model.
         target_compile_options(${target} PRIVATE -O0 $<$<NOT:$<BOOL:${WIN32}>>:-fPIC>)
     endif()
+    # Where widget tests leave pictures (tests/support/widget_pictures.h).
+    target_compile_definitions(${target} PRIVATE
+                               TIKO_PICTURES_DIR="${CMAKE_BINARY_DIR}/settings-screens")
     if(TARGET tiko_test_precompiled_headers AND NOT target STREQUAL "tiko_test_precompiled_headers")
         target_precompile_headers(${target} REUSE_FROM tiko_test_precompiled_headers)
     endif()

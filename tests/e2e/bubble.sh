@@ -7,22 +7,21 @@
 start_x with-tray
 picom --backend xrender >"$E2E_DIR/picom.out" 2>&1 &
 e2e_track $!
-db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
 start_app
-wait_until 10 test -s "$db" || fail "no database"
+wait_until 10 test -s "$APP_DB" || fail "no database"
 wait_until 10 overlay_window || fail "no overlay appeared"
-wait_until 5 sh -c "[ \"\$(sqlite3 -readonly '$db' 'SELECT count(*) FROM reminders')\" = 4 ]" ||
+wait_until 5 sh -c "[ \"\$(sqlite3 -readonly '$APP_DB' 'SELECT count(*) FROM reminders')\" = 4 ]" ||
     fail "the built-in reminders were not seeded"
 # While the program is closed: it stands still, and "Drink water" is the only reminder on,
 # due a few seconds after the next start.
 restart_with_settings '{"behavior":{"roamMode":"never"}}' \
     "UPDATE reminders SET enabled = (id = 'water'),
-         next_trigger = CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER) + 5000;"
-due=$(sqlite3 -readonly "$db" "SELECT next_trigger FROM reminders WHERE id = 'water'")
+         next_trigger = $SQL_NOW_MS + 5000;"
+due=$(db_query "SELECT next_trigger FROM reminders WHERE id = 'water'")
 w=$(overlay_window)
 # The window grows to hold the bubble: 240 wide, the 116 px bubble band over the character.
-wait_until 20 sh -c "xwininfo -id $w | grep -q 'Height: 244'" || fail "no bubble appeared"
-late=$(($(date +%s%3N) - due))
+wait_until 20 has_bubble "$w" || fail "no bubble appeared"
+late=$(($(now_ms) - due))
 e2e_log "the bubble appeared ${late} ms after the reminder was due"
 read -r x y width height < <(window_geometry "$w")
 ((width == 240)) || fail "the window is $width px wide with a bubble"
@@ -44,12 +43,9 @@ mkdir -p "${E2E_SHOTS:-$E2E_DIR}" && cp "$E2E_DIR/screen.png" "${E2E_SHOTS:-$E2E
 convert "$E2E_DIR/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$E2E_DIR/overlay.png"
 
 # The text, read from the bubble band only.
-convert "$E2E_DIR/overlay.png" -crop "${width}x80+0+0" +repage -resize 400% \
-    -colorspace Gray "$E2E_DIR/text.png"
-tesseract "$E2E_DIR/text.png" "$E2E_DIR/text" --psm 6 >/dev/null 2>&1 || fail "tesseract failed"
-read_text=$(tr '\n' ' ' <"$E2E_DIR/text.txt")
+read_text=$(bubble_text "$w") || fail "the bubble could not be read"
 e2e_log "read off the screen: $read_text"
-grep -qi "time to drink some water" "$E2E_DIR/text.txt" || fail "the bubble's text cannot be read"
+grep -qi "time to drink some water" <<<"$read_text" || fail "the bubble's text cannot be read"
 
 # Nothing else is drawn: in the band between bubble and character (away from the tail's dots)
 # and beside the character the desktop shows through.

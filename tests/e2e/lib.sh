@@ -121,6 +121,7 @@ export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # The program's log: warnings and errors only.
 APP_LOG="$XDG_STATE_HOME/com.tiko.mer/logs/Tiko Mer.log"
+APP_DB="$XDG_DATA_HOME/com.tiko.mer/companion.db"
 unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
 # start_x [with-tray]: Xvfb on a free display at 1920x1080, openbox, and optionally a tray host.
@@ -163,9 +164,8 @@ start_app() {
 # the settings document is stored as JSON (keys left out keep their defaults) and SQL, when
 # given, runs on the database; then the program starts again. Needs the tray host.
 restart_with_settings() {
-    local db="$XDG_DATA_HOME/com.tiko.mer/companion.db"
     quit_app
-    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('settings', '$1') ON CONFLICT (key) DO UPDATE SET value = excluded.value; ${2:-}" ||
+    sqlite3 "$APP_DB" "INSERT INTO settings (key, value) VALUES ('settings', '$1') ON CONFLICT (key) DO UPDATE SET value = excluded.value; ${2:-}" ||
         fail "could not store the settings"
     start_app
     wait_until 10 overlay_window || fail "no overlay after the restart"
@@ -174,7 +174,7 @@ restart_with_settings() {
 # start_with_settings JSON [SQL]: a first start creates the database, then restart_with_settings.
 start_with_settings() {
     start_app
-    wait_until 10 test -s "$XDG_DATA_HOME/com.tiko.mer/companion.db" || fail "no database"
+    wait_until 10 test -s "$APP_DB" || fail "no database"
     wait_until 10 overlay_window || fail "no overlay appeared"
     restart_with_settings "$@"
 }
@@ -286,3 +286,51 @@ quit_app() {
 }
 
 has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+
+# A read-only query of the program's database.
+db_query() { sqlite3 -readonly "$APP_DB" "$1"; }
+
+# The wall clock in epoch milliseconds, as the program stores instants; and the same inside SQL.
+now_ms() { date +%s%3N; }
+SQL_NOW_MS="CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER)"
+
+# open_settings: opens the settings window from the tray and gives it the keyboard (its section
+# list, on "General"); its window id goes into SETTINGS.
+open_settings() {
+    choose_tray_item Down Down Down Down Down
+    wait_until 5 windows_titled "Tiko Mer Settings" ||
+        fail "Settings… did not open the settings window"
+    SETTINGS=$(windows_titled "Tiko Mer Settings" | head -1)
+    xdotool windowactivate --sync "$SETTINGS" 2>/dev/null || xdotool windowfocus --sync "$SETTINGS"
+    sleep 0.5
+}
+
+# close_settings: closes the settings window as its title bar's close button would.
+close_settings() {
+    wmctrl -i -c "$SETTINGS"
+    wait_until 5 sh -c "! xwininfo -id $SETTINGS" || fail "the settings window did not close"
+}
+
+# type_into TEXT: replaces what the focused text field holds with TEXT, typed.
+type_into() {
+    xdotool key ctrl+a
+    xdotool type --delay 15 "$1"
+}
+
+# has_bubble WINDOW: the overlay has grown to hold a speech bubble over the character.
+has_bubble() { xwininfo -id "$1" | grep -q 'Height: 244'; }
+
+# bubble_text WINDOW: the text of the speech bubble the overlay shows, read off a screenshot of
+# its top 80 px (enlarged and grey for the OCR). The screenshot stays as $E2E_DIR/screen.png.
+bubble_text() {
+    local x y width
+    read -r x y width _ < <(window_geometry "$1")
+    import -window root "$E2E_DIR/screen.png" || return 1
+    convert "$E2E_DIR/screen.png" -crop "${width}x80+${x}+${y}" +repage -resize 400% \
+        -colorspace Gray "$E2E_DIR/text.png" || return 1
+    tesseract "$E2E_DIR/text.png" "$E2E_DIR/text" --psm 6 >/dev/null 2>&1 || return 1
+    tr '\n' ' ' <"$E2E_DIR/text.txt"
+}
+
+# bubble_says WINDOW PATTERN: the bubble's text, as read, matches PATTERN (any case).
+bubble_says() { bubble_text "$1" | grep -qi -- "$2"; }

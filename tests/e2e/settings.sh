@@ -11,11 +11,7 @@ overlay=$(overlay_window)
 wait_until 10 tray_icon_centre || fail "our icon did not dock in the tray"
 read -r _ _ width_before _ <<<"$(window_geometry "$overlay")"
 
-choose_tray_item Down Down Down Down Down
-wait_until 5 windows_titled "Tiko Mer Settings" || fail "Settings… did not open the settings window"
-settings=$(windows_titled "Tiko Mer Settings" | head -1)
-xdotool windowactivate --sync "$settings" 2>/dev/null || xdotool windowfocus --sync "$settings"
-sleep 0.5
+open_settings
 
 # The section list has the keyboard: Character, then past the project link to "Size", five
 # steps right: 100 % to 150 %.

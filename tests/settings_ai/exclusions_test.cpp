@@ -47,7 +47,7 @@ TEST(Keywords, CommittingKeepsProgramsFirstAndEachKeywordOnce) {
     EXPECT_TRUE(rig.patches.empty()); // typing saves nothing
     rig.model->commitKeywords();
 
-    EXPECT_EQ(rig.onDisk().ai.excludedApps,
+    EXPECT_EQ(rig.stored().ai.excludedApps,
               (Strings{"app:c:\\tools\\a.exe", "slack", "zoom", "bank"}));
     // The text area is redrawn from the saved list.
     EXPECT_EQ(rig.view().exclusions.keywordText, "slack\nzoom\nbank");
@@ -78,7 +78,7 @@ TEST(ExcludedApps, AddingAndRemovingKeepsTheKeywordsOfTheTextArea) {
 
     rig.model->setKeywordText("bank");
     rig.model->removeExcludedApp("c:\\old\\old.exe");
-    EXPECT_EQ(rig.onDisk().ai.excludedApps, (Strings{std::string("app:") + kSpotifyId, "bank"}));
+    EXPECT_EQ(rig.stored().ai.excludedApps, (Strings{std::string("app:") + kSpotifyId, "bank"}));
 }
 
 TEST(ExcludedApps, ChipsAreLabelledFromTheCatalogueWhereItKnowsTheProgram) {
@@ -143,7 +143,7 @@ TEST(Catalogue, ScanningStateAndNotes) {
     EXPECT_EQ(view.rules.note, "Could not load installed apps. Refresh the list and try again.");
     EXPECT_TRUE(view.exclusions.catalogueFailed);
     EXPECT_EQ(view.exclusions.choices.size(), 1u);
-    EXPECT_TRUE(rig.sink.contains("[AI] Could not load installed apps"));
+    EXPECT_TRUE(rig.log.contains("[AI] Could not load installed apps"));
 
     rig.model->refreshCatalogue();
     rig.host.answer("get_activity_apps", Json::array());

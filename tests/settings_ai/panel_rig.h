@@ -3,17 +3,12 @@
 #include "base/clock.h"
 #include "host/events/event_bus.h"
 #include "host/events/event_names.h"
-#include "support/manual_task_runner.h"
 #include "support/manual_timers.h"
-#include "support/page_log_capture.h"
-#include "support/scratch_dir.h"
+#include "support/page_database_rig.h"
 #include "support/utc_zone.h"
 #include "ui/settings/ai/ai_panel_model.h"
-#include "ui/shared/database/companion_database.h"
 #include "ui/shared/page/host_commands.h"
 #include "ui/shared/page/random_source.h"
-#include "ui/shared/settings/event_bus_broadcaster.h"
-#include "ui/shared/settings/settings_repository.h"
 #include "ui/shared/settings/settings_store.h"
 
 #include <algorithm>
@@ -112,7 +107,7 @@ inline constexpr std::int64_t kNow = 1'718'010'000'000;
 
 // The AI section over a real settings store in a scratch "companion.db", a host that answers
 // what the test scripts, the event bus of the application and timers the test moves on.
-class PanelRig {
+class PanelRig : public PageDatabaseRig {
 public:
     explicit PanelRig(const Json& initialSettings = Json::object()) {
         host.answers["get_ai_key_status"] = always(keyStatus(false, nullptr));
@@ -120,7 +115,7 @@ public:
         host.answers["get_ai_daily_usage"] = [this](const Json& args) {
             return Result<Json>(Json{{"date", args["localDate"]}, {"count", usageCount}});
         };
-        auto opened = settings::SettingsStore::open(database, broadcaster, sink);
+        auto opened = settings::SettingsStore::open(database, broadcaster, log);
         EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error());
         store = std::move(opened).value();
         if (!initialSettings.empty()) {
@@ -133,29 +128,16 @@ public:
                                                                 store->update(patch);
                                                             },
                                                             host, bus, timers, clock, zone, random,
-                                                            sink});
+                                                            log});
         model->subscribe([this] { ++redraws; });
     }
 
     PanelView view() const { return model->view(); }
     const settings::AiSettings& ai() const { return store->current().ai; }
 
-    // What a fresh page would read from the database.
-    settings::AppSettings onDisk() {
-        PageLogCapture quiet;
-        settings::SettingsRepository repository(database.get().value(), quiet);
-        return repository.loadSettings().value();
-    }
-
     // Lets queued events through (the store's broadcasts, the companion's answers).
     void deliverEvents() { mainThread.drain(); }
 
-    ScratchDir dir;
-    PageLogCapture sink;
-    ManualTaskRunner mainThread;
-    host::EventBus bus{mainThread};
-    settings::EventBusSettingsBroadcaster broadcaster{bus};
-    db::SharedDatabase database{dir.path(), sink};
     std::unique_ptr<settings::SettingsStore> store;
     FakeHost host;
     ui::ManualTimers timers;

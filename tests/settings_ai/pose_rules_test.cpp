@@ -40,7 +40,7 @@ TEST(PoseRules, AddingAppendsADefaultRuleWithATimeStampedId) {
     rig.clock.advance(5);
     rig.model->addPoseRule();
 
-    const auto rules = rig.onDisk().ai.poseRules;
+    const auto rules = rig.stored().ai.poseRules;
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_TRUE(std::regex_match(rules[0].id, std::regex("rule_1718010000000_[0-9a-z]{4}")))
         << rules[0].id;
@@ -131,7 +131,7 @@ TEST(PoseRules, ACategoryRuleCannotHideButKeepsItsPoseAndTriggerEditable) {
     rig.model->setRuleTrigger(id, RuleTrigger::LongFocus);
     rig.model->setRulePose(id, "sit");
     rig.model->setRuleEnabled(id, false);
-    const PoseRule saved = rig.onDisk().ai.poseRules.at(0);
+    const PoseRule saved = rig.stored().ai.poseRules.at(0);
     EXPECT_EQ(saved.matchType, "category");
     EXPECT_EQ(saved.match, "coding");
     EXPECT_EQ(saved.appId, std::nullopt);
@@ -237,8 +237,8 @@ TEST(PoseRules, RemovingSavesTheRestAndUnknownIdsChangeNothing) {
     EXPECT_EQ(rig.patches.size(), saves);
 
     rig.model->removePoseRule(rules[0].id);
-    ASSERT_EQ(rig.onDisk().ai.poseRules.size(), 1u);
-    EXPECT_EQ(rig.onDisk().ai.poseRules[0].id, rules[1].id);
+    ASSERT_EQ(rig.stored().ai.poseRules.size(), 1u);
+    EXPECT_EQ(rig.stored().ai.poseRules[0].id, rules[1].id);
     EXPECT_TRUE(rig.view().rules.rows.size() == 1);
     rig.model->removePoseRule(rules[1].id);
     EXPECT_TRUE(rig.view().rules.rows.empty());

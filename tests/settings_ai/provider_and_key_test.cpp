@@ -34,7 +34,7 @@ TEST(AiProvider, ChoosingAPresetSetsItsModelAndEndpointInOneSave) {
                   Json::parse(R"({"ai":{"provider":")" + std::string(nameOf(row.provider)) +
                               R"(","model":")" + row.model + R"(","baseUrl":")" + row.baseUrl +
                               R"("}})"));
-        EXPECT_EQ(rig.onDisk().ai.model, row.model);
+        EXPECT_EQ(rig.stored().ai.model, row.model);
         const PanelView view = rig.view();
         EXPECT_EQ(view.provider, row.provider);
         EXPECT_EQ(view.baseUrlShown, row.baseUrlShown);
@@ -101,7 +101,7 @@ TEST(AiProvider, ChoicesOfferEveryValueWithItsLabelInOrder) {
 
     PanelRig rig;
     rig.model->setPersona(AiPersona::Sad);
-    EXPECT_EQ(rig.onDisk().ai.persona, "sad");
+    EXPECT_EQ(rig.stored().ai.persona, "sad");
     EXPECT_EQ(rig.view().persona, AiPersona::Sad);
 }
 
@@ -155,9 +155,9 @@ TEST(AiKey, SavingSendsTheTrimmedKeyAndKeepsItOutOfSettingsAndLog) {
     EXPECT_EQ(view.key.placeholder, "Enter new key to replace…");
 
     rig.deliverEvents();
-    EXPECT_EQ(settings::toStoredText(rig.onDisk()).find(secret), std::string::npos);
+    EXPECT_EQ(settings::toStoredText(rig.stored()).find(secret), std::string::npos);
     EXPECT_TRUE(rig.patches.empty());
-    for (const auto& line : rig.sink.lines) {
+    for (const auto& line : rig.log.lines) {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 }
@@ -211,7 +211,7 @@ TEST(AiKey, AFailedStatusReadCountsAsNoKeyAndALateOneIsDropped) {
     rig.model->sectionOpened();
     rig.host.answer("get_ai_key_status", failure("Could not parse secrets file: EOF"));
     EXPECT_FALSE(rig.view().key.clearShown);
-    EXPECT_TRUE(rig.sink.contains("[AI] Could not read the AI key status"));
+    EXPECT_TRUE(rig.log.contains("[AI] Could not read the AI key status"));
 
     // The answer for "groq" comes after the user already moved on to "anthropic".
     rig.model->setProvider(AiProvider::Groq);

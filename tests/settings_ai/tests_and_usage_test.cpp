@@ -209,7 +209,7 @@ TEST(AiUsage, TheExactFieldTakesFiniteNumbersRoundedIntoRange) {
     EXPECT_EQ(rig.view().cap.sliderText, "Unlimited");
 
     rig.model->setExactCap("750");
-    EXPECT_EQ(rig.onDisk().ai.maxCallsPerDay, 500);
+    EXPECT_EQ(rig.stored().ai.maxCallsPerDay, 500);
     const PanelView view = rig.view();
     EXPECT_EQ(view.cap.sliderValue, 100);
     EXPECT_EQ(view.cap.exactValue, 500);
@@ -310,7 +310,7 @@ TEST(AiSliders, ValuesAreShownInTheirFormats) {
     rig.model->setMaxTokens(4096);
     rig.model->setStreakMinutes(2);
     rig.model->setCooldownMinutes(60);
-    const auto disk = rig.onDisk().ai;
+    const auto disk = rig.stored().ai;
     EXPECT_EQ(disk.maxTokens, 4096);
     EXPECT_EQ(disk.streakMinutes, 2);
     EXPECT_EQ(disk.cooldownMinutes, 60);

@@ -1,5 +1,6 @@
 #include "settings_ai/panel_rig.h"
 #include "support/widget_keyboard.h"
+#include "support/widget_pictures.h"
 #include "ui/settings/page/color_tokens.h"
 #include "ui/settings/view/ai_section_view.h"
 #include "ui/settings/view/settings_style.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -341,12 +341,7 @@ TEST_F(AiSection, WritesPicturesOfTheSection) {
                         test::Json{{"ok", false}, {"code", "401"}, {"detail", "Invalid API key"}}));
     settle();
 
-    const QString folder = QDir::current().absoluteFilePath(
-        QStringLiteral("settings-screens/%1x")
-            .arg(qgetenv("QT_SCALE_FACTOR").isEmpty()
-                     ? QStringLiteral("1")
-                     : QString::fromLatin1(qgetenv("QT_SCALE_FACTOR"))));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = test::pictureFolder();
     for (const bool dark : {false, true}) {
         root.setPalette(paletteOf(settings_page::colorTokens(dark)));
         root.setStyleSheet(styleSheetOf(settings_page::colorTokens(dark)));

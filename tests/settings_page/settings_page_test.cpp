@@ -1,80 +1,22 @@
-#include "base/clock.h"
-#include "host/events/event_bus.h"
 #include "host/events/event_names.h"
-#include "support/fake_launch_at_login.h"
-#include "support/manual_task_runner.h"
-#include "support/manual_timers.h"
-#include "support/page_log_capture.h"
-#include "support/scratch_dir.h"
-#include "ui/settings/page/page_opening.h"
-#include "ui/settings/page/settings_page.h"
-#include "ui/shared/characters/character_loader.h"
-#include "ui/shared/settings/event_bus_broadcaster.h"
-#include "ui/shared/settings/settings_repository.h"
+#include "support/settings_page_rig.h"
 
 #include <gtest/gtest.h>
 
 namespace tiko::ui::settings_page {
 namespace {
 
-struct TwoScreens final : MonitorSource {
-    bool broken = false;
-    Result<std::vector<Monitor>> availableMonitors() override {
-        if (broken) {
-            return Result<std::vector<Monitor>>::failure("no screens");
-        }
-        return std::vector<Monitor>{
-            {std::string("eDP-1"), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1},
-            {std::string("HDMI-1"), {1920, 0, 2560, 1440}, {1920, 0, 2560, 1440}, 1}};
-    }
-    Result<std::optional<Monitor>> primaryMonitor() override {
-        return std::optional<Monitor>(availableMonitors()->front());
-    }
-};
-
-struct RecordingCommands final : HostCommands {
-    std::vector<std::pair<std::string, Json>> calls;
-    void invoke(const std::string& name, const Json& args, Reply reply) override {
-        calls.emplace_back(name, args);
-        reply(Result<Json>::failure("no browser"));
-    }
-};
-
-class SettingsPageTest : public ::testing::Test {
+// Two displays; the host has no browser to open a page in.
+class SettingsPageTest : public ::testing::Test, protected test::SettingsPageRig {
 protected:
-    test::ScratchDir dir;
-    test::PageLogCapture log;
-    test::ManualTaskRunner mainThread;
-    host::EventBus bus{mainThread};
-    settings::EventBusSettingsBroadcaster broadcaster{bus};
-    db::SharedDatabase database{dir.path(), log};
-    ManualTimers timers;
-    ManualClock clock{1'800'000'000'000};
-    TwoScreens screens;
-    NoUserAvatarsHost avatarHost;
-    CharacterLoader loader{avatarHost, log};
-    AvatarRegistry registry{avatarHost, loader, log};
-    RecordingCommands commands;
-    test::FakeLaunchAtLogin registration;
-    SettingsPage page{SettingsPagePorts{commands, timers, bus, registration, log}};
-
-    Result<OpenedPage> openIt() {
-        return openSettingsPage({database, broadcaster, log, screens, registry, clock, {}});
-    }
-
-    void openPage() {
-        auto opened = openIt();
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        page.opened(std::move(opened->store), std::move(opened->facts));
-    }
-
-    settings::AppSettings stored() {
-        test::PageLogCapture quiet;
-        return settings::SettingsRepository(database.get().value(), quiet).loadSettings().value();
+    SettingsPageTest() {
+        screens.monitors.push_back(
+            {std::string("HDMI-1"), {1920, 0, 2560, 1440}, {1920, 0, 2560, 1440}, 1});
+        commands.answer = Result<HostCommands::Json>::failure("no browser");
     }
 };
 
-TEST_F(SettingsPageTest, OpeningSeedsRemindersReadsScreensAndAvatarsAndFollowsTheSystem) {
+TEST_F(SettingsPageTest, OpeningReadsScreensAndAvatarsAndFollowsTheSystem) {
     // Switched on earlier, then removed outside the program.
     {
         auto opened = openIt();
@@ -84,7 +26,6 @@ TEST_F(SettingsPageTest, OpeningSeedsRemindersReadsScreensAndAvatarsAndFollowsTh
     }
     auto opened = openIt();
     ASSERT_TRUE(opened.ok()) << opened.error();
-    EXPECT_EQ(opened->reminders.size(), 4u);
     ASSERT_EQ(opened->facts.displays.size(), 2u);
     EXPECT_EQ(opened->facts.displays[0].id, "eDP-1");
     EXPECT_TRUE(opened->facts.displays[0].primary);
@@ -113,7 +54,7 @@ TEST_F(SettingsPageTest, AFailedOpeningShowsTheFailureScreenAndSaysWhy) {
 }
 
 TEST_F(SettingsPageTest, EveryChangeIsStoredAtOnceAndConfirmedOnce) {
-    openPage();
+    ASSERT_TRUE(openPage());
     page.change("character.scale", 1.2);
     page.change("character.scale", 1.3);
     page.change("display.mode", "specific");
@@ -128,7 +69,7 @@ TEST_F(SettingsPageTest, EveryChangeIsStoredAtOnceAndConfirmedOnce) {
 }
 
 TEST_F(SettingsPageTest, AFailedSavePutsTheControlBackAndSaysSo) {
-    openPage();
+    ASSERT_TRUE(openPage());
     ASSERT_TRUE(database.get()
                     .value()
                     ->executeScript("CREATE TRIGGER refuse BEFORE INSERT ON settings "
@@ -150,7 +91,7 @@ TEST_F(SettingsPageTest, AFailedSavePutsTheControlBackAndSaysSo) {
 }
 
 TEST_F(SettingsPageTest, ResetIsConfirmedFirstAndForgetsOnlyTheSettings) {
-    openPage();
+    ASSERT_TRUE(openPage());
     page.change("advanced.maxFps", 30.0);
     {
         test::PageLogCapture quiet;
@@ -178,7 +119,7 @@ TEST_F(SettingsPageTest, ResetIsConfirmedFirstAndForgetsOnlyTheSettings) {
 }
 
 TEST_F(SettingsPageTest, ButtonsSendTheirEventsAndTheProjectLinkAsksTheHost) {
-    openPage();
+    ASSERT_TRUE(openPage());
     std::vector<std::string> heard;
     for (const char* event : {events::kStepOut, events::kDuoInviteNow}) {
         bus.subscribe(event, [&heard, event](const auto&) { heard.emplace_back(event); });

@@ -1,6 +1,5 @@
 #include "schedule_views_rig.h"
-
-#include <QDir>
+#include "support/widget_pictures.h"
 
 namespace tiko::test {
 namespace {
@@ -8,11 +7,7 @@ namespace {
 // Pictures of both sections for a look by eye: light and dark, at the scale this run has
 // (QT_SCALE_FACTOR), written under the build folder.
 TEST_F(ScheduleViews, WritesPicturesOfBothSections) {
-    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
-    const QString folder = QDir::current().absoluteFilePath(
-        QStringLiteral("settings-screens/%1x")
-            .arg(scale.isEmpty() ? QStringLiteral("1") : QString::fromLatin1(scale)));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = test::pictureFolder();
     open({standupAlarm()});
     for (const bool dark : {false, true}) {
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");

@@ -1,20 +1,14 @@
-#include "host/events/event_bus.h"
-#include "support/fake_launch_at_login.h"
-#include "support/manual_task_runner.h"
-#include "support/manual_timers.h"
-#include "support/page_log_capture.h"
-#include "support/scratch_dir.h"
+#include "host/commands/command_dispatcher.h"
+#include "support/settings_page_rig.h"
 #include "support/widget_keyboard.h"
-#include "ui/settings/page/page_opening.h"
+#include "support/widget_pictures.h"
+#include "ui/settings/view/qt_settings_page.h"
 #include "ui/settings/view/row_view.h"
 #include "ui/settings/view/settings_page_view.h"
 #include "ui/settings/view/toggle_switch.h"
-#include "ui/shared/characters/character_loader.h"
-#include "ui/shared/settings/event_bus_broadcaster.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,29 +23,12 @@ namespace {
 using settings_page::SectionId;
 using settings_page::SettingsPage;
 
-struct OneScreen final : MonitorSource {
-    Result<std::vector<Monitor>> availableMonitors() override {
-        return std::vector<Monitor>{
-            {std::string("eDP-1"), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1}};
-    }
-    Result<std::optional<Monitor>> primaryMonitor() override {
-        return std::optional<Monitor>(availableMonitors()->front());
-    }
-};
-
-struct NoCommands final : HostCommands {
-    void invoke(const std::string&, const Json&, Reply reply) override { reply(Json()); }
-};
-
-class SettingsView : public ::testing::Test {
+class SettingsView : public ::testing::Test, protected test::SettingsPageRig {
 protected:
     SettingsView() { test::widgetTestApplication(); }
 
     void SetUp() override {
-        auto opened = settings_page::openSettingsPage(
-            {database, broadcaster, log, screens, registry, clock, {}});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        page.opened(std::move(opened->store), std::move(opened->facts));
+        ASSERT_TRUE(openPage());
         view = std::make_unique<SettingsPageView>(page, false);
         view->resize(760, 560);
         view->show();
@@ -73,21 +50,6 @@ protected:
         return *found;
     }
 
-    test::ScratchDir dir;
-    test::PageLogCapture log;
-    test::ManualTaskRunner mainThread;
-    host::EventBus bus{mainThread};
-    settings::EventBusSettingsBroadcaster broadcaster{bus};
-    db::SharedDatabase database{dir.path(), log};
-    ManualTimers timers;
-    ManualClock clock{1'800'000'000'000};
-    OneScreen screens;
-    NoUserAvatarsHost avatarHost;
-    CharacterLoader loader{avatarHost, log};
-    AvatarRegistry registry{avatarHost, loader, log};
-    NoCommands commands;
-    test::FakeLaunchAtLogin registration;
-    SettingsPage page{{commands, timers, bus, registration, log}};
     std::unique_ptr<SettingsPageView> view;
 };
 
@@ -220,12 +182,7 @@ TEST_F(SettingsView, BelowTheNarrowWidthTheSidebarGoesOnTopAndRowsStack) {
 // Pictures of every section for a look by eye: light and dark, at the scale this run has
 // (QT_SCALE_FACTOR), written under the build folder.
 TEST_F(SettingsView, WritesAPictureOfEverySection) {
-    const QString folder = QDir::current().absoluteFilePath(
-        QStringLiteral("settings-screens/%1x")
-            .arg(qgetenv("QT_SCALE_FACTOR").isEmpty()
-                     ? QStringLiteral("1")
-                     : QString::fromLatin1(qgetenv("QT_SCALE_FACTOR"))));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = test::pictureFolder();
     for (const bool dark : {false, true}) {
         SettingsPageView themed(page, dark);
         themed.resize(760, 560);
@@ -240,6 +197,51 @@ TEST_F(SettingsView, WritesAPictureOfEverySection) {
                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
             EXPECT_TRUE(themed.grab().save(file)) << file.toStdString();
         }
+    }
+}
+
+// The window as the host makes it, with the sections that have views of their own (reminders,
+// alarms, AI). The arrows in the section list change the section; from the list, Tab reaches
+// every control the section shows and comes back round to the list.
+TEST(SettingsWindow, TheKeyboardReachesEveryControlOfEverySection) {
+    test::widgetTestApplication();
+    test::ScratchDir dir;
+    test::ManualTaskRunner tasks;
+    host::EventBus bus(tasks);
+    host::CommandDispatcher commands(tasks); // none: each command answers with an error
+    test::PageLogCapture log;
+    ManualClock clock(1'800'000'000'000);
+    QWidget window;
+    window.resize(760, 560);
+    auto* opened = new QtSettingsPage(&window, commands, bus, dir.path(), log, clock);
+    window.show();
+    opened->start();
+    for (int i = 0; i < 200 && opened->page().phase() != SettingsPage::Phase::Ready; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(opened->page().phase(), SettingsPage::Phase::Ready);
+
+    QListWidget* list = opened->view()->sectionList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (const settings_page::SectionInfo& info : settings_page::settingsSections()) {
+        SCOPED_TRACE(std::string(info.key));
+        QApplication::processEvents();
+        ASSERT_EQ(opened->page().section(), info.id);
+        const std::vector<QWidget*> order = test::tabOrderFrom(list);
+        const std::set<QWidget*> reached(order.begin(), order.end());
+        EXPECT_EQ(reached.size(), order.size()) << "Tab went round without the section list";
+        std::size_t controls = 0;
+        for (QWidget* w : opened->view()->findChildren<QWidget*>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
+                ++controls;
+                EXPECT_TRUE(reached.count(w)) << w->metaObject()->className() << " \""
+                                              << w->accessibleName().toStdString() << "\"";
+            }
+        }
+        EXPECT_GT(controls, 2u); // the list, the project link and the section's own
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
     }
 }
 

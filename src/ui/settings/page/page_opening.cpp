@@ -1,8 +1,6 @@
 #include "page_opening.h"
 
 #include "ui/shared/displays/display_manager.h"
-#include "ui/shared/schedules/alarm_repository.h"
-#include "ui/shared/schedules/reminder_repository.h"
 
 namespace tiko::ui::settings_page {
 
@@ -21,18 +19,6 @@ Result<OpenedPage> openSettingsPage(const PageOpeningPorts& ports) {
         return R::failure(store.error());
     }
     page.store = std::move(store).value();
-
-    auto reminders =
-        schedules::ReminderRepository(page.database, ports.sink).loadOrSeed(ports.clock.nowMs());
-    if (!reminders) {
-        return R::failure(reminders.error());
-    }
-    page.reminders = std::move(reminders).value();
-    auto alarms = schedules::AlarmRepository(page.database).loadAll();
-    if (!alarms) {
-        return R::failure(alarms.error());
-    }
-    page.alarms = std::move(alarms).value();
 
     DisplayManager displays(ports.monitors, ports.sink);
     if (auto refreshed = displays.refresh(); !refreshed) {

@@ -52,26 +52,27 @@ void QtSettingsPage::open() {
         QTimer::singleShot(0, this, std::move(job));
     };
     auto opened = settings_page::openSettingsPage(settings_page::PageOpeningPorts{
-        database_, broadcaster_, sink_, monitors_, registry_, clock_, later});
+        database_, broadcaster_, sink_, monitors_, registry_, later});
     if (!opened) {
         page_.failed(opened.error());
         return;
     }
-    std::shared_ptr<db::Database> database = opened->database;
-    page_.opened(std::move(opened->store), std::move(opened->facts));
-    addSectionViews(std::move(database));
-}
-
-void QtSettingsPage::addSectionViews(std::shared_ptr<db::Database> database) {
-    using settings_page::SectionId;
-    reminders_ = std::make_unique<schedules::ReminderRepository>(database, sink_);
-    alarms_ = std::make_unique<schedules::AlarmRepository>(database);
+    // The schedules are read once, into the lists their sections share (seeding the built-in
+    // reminders into an empty table).
+    reminders_ = std::make_unique<schedules::ReminderRepository>(opened->database, sink_);
+    alarms_ = std::make_unique<schedules::AlarmRepository>(opened->database);
     lists_ = std::make_unique<schedule_editors::ScheduleLists>(*reminders_, *alarms_, bus_, clock_,
                                                                sink_);
     if (const Status loaded = lists_->load(); !loaded) {
         page_.failed(loaded.error());
         return;
     }
+    page_.opened(std::move(opened->store), std::move(opened->facts));
+    addSectionViews();
+}
+
+void QtSettingsPage::addSectionViews() {
+    using settings_page::SectionId;
     const ScheduleSectionDeps schedules{*lists_,
                                         *reminders_,
                                         *alarms_,

@@ -45,7 +45,7 @@ public:
 private:
     void open();
     // The sections with views of their own, once the store and the schedules are open.
-    void addSectionViews(std::shared_ptr<db::Database> database);
+    void addSectionViews();
 
     host::EventBus& bus_;
     PageLogSink& sink_;
