@@ -4,7 +4,8 @@
 namespace tiko::test {
 namespace {
 
-// Pictures of both sections for a look by eye: light and dark, at the scale this run has
+// Pictures of both sections at their full height, every card shown, for a look by eye: light
+// and dark, at the scale this run has
 // (QT_SCALE_FACTOR), written under the build folder.
 TEST_F(ScheduleViews, WritesPicturesOfBothSections) {
     const QString folder = test::pictureFolder();
@@ -20,12 +21,12 @@ TEST_F(ScheduleViews, WritesPicturesOfBothSections) {
         reminders.adjustSize();
         window->resize(720, window->sizeHint().height());
         QApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder + "/reminders-" + theme + ".png"));
+        EXPECT_TRUE(window->grab().save(folder + "/reminders-full-" + theme + ".png"));
 
         show<AlarmSectionView>(dark);
         window->resize(720, window->sizeHint().height());
         QApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder + "/alarms-" + theme + ".png"));
+        EXPECT_TRUE(window->grab().save(folder + "/alarms-full-" + theme + ".png"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/settings/view/qt_settings_page.h"
 #include "ui/settings/view/row_view.h"
 #include "ui/settings/view/settings_page_view.h"
+#include "ui/settings/view/settings_style.h"
 #include "ui/settings/view/toggle_switch.h"
 
 #include <QApplication>
@@ -179,46 +180,61 @@ TEST_F(SettingsView, BelowTheNarrowWidthTheSidebarGoesOnTopAndRowsStack) {
     EXPECT_EQ(view->sectionList()->flow(), QListView::TopToBottom);
 }
 
-// Pictures of every section for a look by eye: light and dark, at the scale this run has
-// (QT_SCALE_FACTOR), written under the build folder.
-TEST_F(SettingsView, WritesAPictureOfEverySection) {
+// The window as the host makes it, with the sections that have views of their own (reminders,
+// alarms, AI), over a scratch data folder; no host command is there to answer.
+struct SettingsWindowRig {
+    SettingsWindowRig() {
+        window.resize(760, 560);
+        opened = new QtSettingsPage(&window, commands, bus, dir.path(), log, clock);
+        window.show();
+        opened->start();
+        for (int i = 0; i < 200 && opened->page().phase() != SettingsPage::Phase::Ready; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+
+    QApplication& application = test::widgetTestApplication();
+    test::ScratchDir dir;
+    test::ManualTaskRunner tasks;
+    host::EventBus bus{tasks};
+    host::CommandDispatcher commands{tasks};
+    test::PageLogCapture log;
+    ManualClock clock{1'800'000'000'000};
+    QWidget window;
+    QtSettingsPage* opened = nullptr;
+};
+
+// Pictures of every section of the whole window for a look by eye: light and dark, at the
+// scale this run has (QT_SCALE_FACTOR).
+TEST(SettingsWindow, WritesAPictureOfEverySection) {
+    test::widgetTestApplication();
     const QString folder = test::pictureFolder();
+    const QPalette system = QApplication::palette();
     for (const bool dark : {false, true}) {
-        SettingsPageView themed(page, dark);
-        themed.resize(760, 560);
-        themed.show();
-        for (int i = 0; i < themed.sectionList()->count(); ++i) {
-            themed.sectionList()->setCurrentRow(i);
+        // The window follows the system's colours.
+        QApplication::setPalette(paletteOf(settings_page::colorTokens(dark)));
+        SettingsWindowRig rig;
+        ASSERT_EQ(rig.opened->page().phase(), SettingsPage::Phase::Ready);
+        QListWidget* list = rig.opened->view()->sectionList();
+        for (int i = 0; i < list->count(); ++i) {
+            list->setCurrentRow(i);
             QApplication::processEvents();
             const auto& info = settings_page::settingsSections()[std::size_t(i)];
             const QString file =
                 QStringLiteral("%1/%2-%3.png")
                     .arg(folder, QString::fromLatin1(info.key.data(), int(info.key.size())),
                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            EXPECT_TRUE(themed.grab().save(file)) << file.toStdString();
+            EXPECT_TRUE(rig.window.grab().save(file)) << file.toStdString();
         }
     }
+    QApplication::setPalette(system);
 }
 
-// The window as the host makes it, with the sections that have views of their own (reminders,
-// alarms, AI). The arrows in the section list change the section; from the list, Tab reaches
-// every control the section shows and comes back round to the list.
+// The arrows in the section list change the section; from the list, Tab reaches every control
+// the section shows and comes back round to the list.
 TEST(SettingsWindow, TheKeyboardReachesEveryControlOfEverySection) {
-    test::widgetTestApplication();
-    test::ScratchDir dir;
-    test::ManualTaskRunner tasks;
-    host::EventBus bus(tasks);
-    host::CommandDispatcher commands(tasks); // none: each command answers with an error
-    test::PageLogCapture log;
-    ManualClock clock(1'800'000'000'000);
-    QWidget window;
-    window.resize(760, 560);
-    auto* opened = new QtSettingsPage(&window, commands, bus, dir.path(), log, clock);
-    window.show();
-    opened->start();
-    for (int i = 0; i < 200 && opened->page().phase() != SettingsPage::Phase::Ready; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    SettingsWindowRig rig;
+    QtSettingsPage* opened = rig.opened;
     ASSERT_EQ(opened->page().phase(), SettingsPage::Phase::Ready);
 
     QListWidget* list = opened->view()->sectionList();
