@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor_controls.h"
-#include "listeners.h"
+#include "ui/shared/page/listeners.h"
 #include "schedule_lists.h"
 
 #include <algorithm>

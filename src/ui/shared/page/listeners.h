@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-namespace tiko::ui::schedule_editors {
+namespace tiko::ui {
 
 // Callbacks told of a change, each removable by the function `add` returns. A listener may
 // remove itself, or another, while being told.
@@ -28,4 +28,4 @@ private:
     int nextId_ = 0;
 };
 
-} // namespace tiko::ui::schedule_editors
+} // namespace tiko::ui
