@@ -1,6 +1,7 @@
 #include "schedule_card_widgets.h"
 
 #include "toggle_switch.h"
+#include "widget_parts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,24 +17,6 @@ namespace tiko::ui::settings_view {
 using schedule_editors::CardFrame;
 using schedule_editors::ChoiceEntry;
 using schedule_editors::Invitation;
-
-namespace {
-
-QLabel* labelOf(const QString& text, const char* role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("role", role);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton* buttonOf(const QString& text, const char* tone, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setProperty("tone", tone);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 void showText(QLineEdit* field, const std::string& text) {
     const QString shown = qtText(text);

@@ -222,11 +222,13 @@ void SettingsPageView::redraw() {
     }
 }
 
-void SettingsPageView::setSectionView(SectionId section, SectionView* view) {
+void SettingsPageView::setSectionView(SectionId section, SectionView* view, Placement placement) {
     view->setParent(blocks_->parentWidget());
     view->hide();
-    // Below the blocks, above the closing stretch.
-    column_->insertWidget(column_->indexOf(pending_), view);
+    // Above or below the blocks; always above the closing stretch.
+    QWidget* before =
+        placement == Placement::AboveBlocks ? static_cast<QWidget*>(blocks_) : pending_;
+    column_->insertWidget(column_->indexOf(before), view);
     sectionViews_[section] = view;
     redraw();
 }

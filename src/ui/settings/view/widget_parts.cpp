@@ -1,0 +1,22 @@
+#include "widget_parts.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tiko::ui::settings_view {
+
+QLabel* labelOf(const QString& text, const char* role, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setProperty("role", role);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* buttonOf(const QString& text, const char* tone, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setProperty("tone", tone);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace tiko::ui::settings_view
