@@ -30,9 +30,8 @@ std::optional<QSize> gifLogicalScreen(QIODevice& device) {
     return QSize(le16(6), le16(8));
 }
 
-} // namespace
-
-Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const ImageLimits& limits) {
+// Decodes within the limits; the picture comes in the decoder's own format.
+Result<QImage> decodeBounded(QIODevice& device, QSize targetSize, const ImageLimits& limits) {
     QImageReader reader(&device);
     // Before its own PNG decoder Qt asks every image format plugin whether it reads the format,
     // which loads all of them with their libraries (about 1.4 MB resident) although character
@@ -71,7 +70,26 @@ Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const Ima
     if (targetSize.isValid() && !targetSize.isEmpty() && image.size() != targetSize) {
         image = image.scaled(targetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+} // namespace
+
+Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize, const ImageLimits& limits) {
+    Result<QImage> image = decodeBounded(device, targetSize, limits);
+    if (!image) {
+        return image;
+    }
+    return image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+Result<QImage> decodeLimitedImageRgba(QIODevice& device, const ImageLimits& limits) {
+    Result<QImage> image = decodeBounded(device, {}, limits);
+    if (image) {
+        // In place where the depth allows (32-bit formats), so a large sheet is not copied.
+        image->convertTo(QImage::Format_RGBA8888);
+    }
+    return image;
 }
 
 Result<QImage> decodeLimitedImageFile(const std::string& path, QSize targetSize,

@@ -23,6 +23,10 @@ struct ImageLimits {
 Result<QImage> decodeLimitedImage(QIODevice& device, QSize targetSize,
                                   const ImageLimits& limits = {});
 
+// The same at the picture's own size, in straight (not premultiplied) RGBA8888: for pictures
+// whose pixels are worked on, where premultiplying would round away the colour of faint edges.
+Result<QImage> decodeLimitedImageRgba(QIODevice& device, const ImageLimits& limits = {});
+
 // The same for a file.
 Result<QImage> decodeLimitedImageFile(const std::string& path, QSize targetSize,
                                       const ImageLimits& limits = {});

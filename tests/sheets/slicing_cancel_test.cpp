@@ -1,0 +1,175 @@
+#include "sheet_pictures.h"
+#include "support/fake_sheet_codec.h"
+#include "support/page_log_capture.h"
+#include "ui/settings/sheets/slicing_job.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace tiko::test {
+namespace {
+
+using ui::sheets::RgbaImage;
+using ui::sheets::SlicedSheet;
+using ui::sheets::SliceOptions;
+using ui::sheets::SlicingJob;
+using ui::sheets::StopCheck;
+
+// A green sheet of 8 × 4 figures, large enough for every pass to ask more than once.
+RgbaImage greenSheet() {
+    RgbaImage sheet = filledPicture(320, 256, kGreenScreen);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            fillBox(sheet, c * 40 + 10, r * 64 + 10, c * 40 + 30, r * 64 + 56, kInk);
+        }
+    }
+    return sheet;
+}
+
+SliceOptions fullErase() {
+    SliceOptions options;
+    options.optimizeBackground = true;
+    return options;
+}
+
+TEST(SlicingCancel, EveryPassGivesUpAtItsNextCheck) {
+    FakeSheetCodec codec;
+    codec.picture = greenSheet();
+    int checks = 0;
+    const auto counted = ui::sheets::sliceSheetFile("sheet", fullErase(), codec,
+                                                    StopCheck([&] { return ++checks, false; }));
+    ASSERT_TRUE(counted.ok());
+    ASSERT_GT(checks, 32) << "at least one check per cell";
+    // Stopping at any one of the checks, early, in the middle or at the very last one, ends
+    // the slice there: nothing more is encoded after it.
+    for (const int stopAt : {1, 2, checks / 4, checks / 2, checks - 1, checks}) {
+        int asked = 0;
+        codec.encoded = 0;
+        const auto result = ui::sheets::sliceSheetFile(
+            "sheet", fullErase(), codec, StopCheck([&] { return ++asked >= stopAt; }));
+        ASSERT_FALSE(result.ok()) << stopAt;
+        EXPECT_EQ(result.error(), ui::sheets::kSlicingCancelled);
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_LT(codec.encoded.load(), 32) << stopAt;
+    }
+}
+
+// Stands in for the page's thread: posted tasks wait here until the test runs them.
+class PageQueue {
+public:
+    SlicingJob::PostToPage poster() {
+        return [this](SlicingJob::Task task) {
+            const std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+            posted_.notify_all();
+        };
+    }
+    bool waitForTask() {
+        std::unique_lock lock(mutex_);
+        return posted_.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks_.empty(); });
+    }
+    void runAll() {
+        std::deque<SlicingJob::Task> tasks;
+        {
+            const std::lock_guard lock(mutex_);
+            tasks.swap(tasks_);
+        }
+        for (auto& t : tasks) {
+            t();
+        }
+    }
+    std::size_t pending() {
+        const std::lock_guard lock(mutex_);
+        return tasks_.size();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<SlicingJob::Task> tasks_;
+};
+
+struct JobRig {
+    JobRig() {
+        codec->picture = greenSheet();
+        sink.setVerbose(true);
+    }
+    std::unique_ptr<SlicingJob> start() {
+        return std::make_unique<SlicingJob>("sheet", fullErase(), codec, sink, page.poster(),
+                                            [this](Result<SlicedSheet> r) {
+                                                deliveredOn = std::this_thread::get_id();
+                                                delivered.push_back(std::move(r));
+                                            });
+    }
+    std::shared_ptr<FakeSheetCodec> codec = std::make_shared<FakeSheetCodec>();
+    PageLogCapture sink;
+    PageQueue page;
+    std::vector<Result<SlicedSheet>> delivered;
+    std::thread::id deliveredOn;
+};
+
+TEST(SlicingJob, DeliversOnThePagesThreadAndLogsThere) {
+    JobRig rig;
+    auto job = rig.start();
+    ASSERT_TRUE(rig.page.waitForTask());
+    EXPECT_TRUE(rig.delivered.empty()) << "nothing arrives until the page runs its queue";
+    rig.page.runAll();
+    ASSERT_EQ(rig.delivered.size(), 1u);
+    ASSERT_TRUE(rig.delivered[0].ok()) << rig.delivered[0].error();
+    EXPECT_EQ(rig.delivered[0]->cells.size(), 32u);
+    EXPECT_TRUE(rig.delivered[0]->removedBackground);
+    EXPECT_EQ(rig.deliveredOn, std::this_thread::get_id());
+    EXPECT_TRUE(rig.sink.contains("[CHARACTER] Sliced a sheet into 32 cell(s) of 40"));
+}
+
+TEST(SlicingJob, ErrorsAreDeliveredToo) {
+    JobRig rig;
+    rig.codec->decodeError = "broken";
+    auto job = rig.start();
+    ASSERT_TRUE(rig.page.waitForTask());
+    rig.page.runAll();
+    ASSERT_EQ(rig.delivered.size(), 1u);
+    EXPECT_EQ(rig.delivered[0].error(), "That file could not be read as an image. broken");
+}
+
+TEST(SlicingJob, ACancelledJobStopsAndDeliversNothing) {
+    JobRig rig;
+    std::promise<void> decoding;
+    std::promise<void> carryOn;
+    std::shared_future<void> release = carryOn.get_future().share();
+    rig.codec->onDecode = [&decoding, release] {
+        decoding.set_value();
+        release.wait();
+    };
+    auto job = rig.start();
+    decoding.get_future().wait();
+    job->cancel();
+    carryOn.set_value();
+    job.reset(); // waits for the worker, which stops at its next check
+    EXPECT_EQ(rig.page.pending(), 0u);
+    EXPECT_EQ(rig.codec->encoded.load(), 0);
+    EXPECT_EQ(rig.codec.use_count(), 1) << "the worker let go of what it held";
+    EXPECT_TRUE(rig.delivered.empty());
+}
+
+TEST(SlicingJob, AResultAlreadyQueuedIsDroppedWhenCancelledOrDestroyedFirst) {
+    for (const bool destroy : {false, true}) {
+        JobRig rig;
+        auto job = rig.start();
+        ASSERT_TRUE(rig.page.waitForTask());
+        if (destroy) {
+            job.reset();
+        } else {
+            job->cancel();
+        }
+        rig.page.runAll();
+        EXPECT_TRUE(rig.delivered.empty()) << (destroy ? "destroyed" : "cancelled");
+    }
+}
+
+} // namespace
+} // namespace tiko::test
