@@ -6,6 +6,7 @@
 struct FakeAvatarHost : tiko::ui::AvatarHost {
     std::vector<tiko::ui::UserAvatarEntry> avatars;
     std::vector<tiko::ui::PosePackEntry> packs;
+    std::vector<std::string> folders;
     bool failAvatars = false;
     bool failPacks = false;
     std::vector<std::string> deleted;
@@ -17,6 +18,12 @@ struct FakeAvatarHost : tiko::ui::AvatarHost {
             return tiko::Result<std::vector<tiko::ui::UserAvatarEntry>>::failure("disk gone");
         }
         return avatars;
+    }
+    tiko::Result<std::vector<std::string>> listUserAvatarFolders() override {
+        if (failAvatars) {
+            return tiko::Result<std::vector<std::string>>::failure("disk gone");
+        }
+        return folders;
     }
     tiko::Result<std::vector<tiko::ui::PosePackEntry>> listAvatarPoses() override {
         if (failPacks) {

@@ -60,6 +60,8 @@ TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
         "get_ai_daily_usage", "get_active_window", "get_activity_apps", "list_user_avatars",
         "save_user_avatar", "delete_user_avatar", "list_avatar_poses", "save_avatar_poses",
         "delete_avatar_poses",
+        // Every folder under "avatars", so that a new avatar's name never takes a hidden one's.
+        "list_user_avatar_folders",
         // The launch-at-login facility the settings page switches.
         "launch_at_login_is_enabled", "launch_at_login_enable", "launch_at_login_disable"};
     for (const auto& name : expected) {
@@ -161,11 +163,13 @@ TEST_F(CommandSurfaceTest, UnknownCommandsAreNamed) {
     EXPECT_EQ(a.text, "Command nope not found");
 }
 
-TEST_F(CommandSurfaceTest, CommandsNotBuiltYetSaySoInsteadOfAnswering) {
+TEST_F(CommandSurfaceTest, AvatarCommandsWithoutADataFolderSaySo) {
     host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     const auto a = call("list_user_avatars", Json::object());
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.text, "list_user_avatars is not available in this version yet");
+    EXPECT_EQ(a.text, "No app data directory: no data folder was given");
+    // Pose-pack listings never fail: without a folder there is nothing to list.
+    EXPECT_EQ(call("list_avatar_poses", Json::object()).text, "[]");
 }
 
 TEST_F(CommandSurfaceTest, OpenSettingsWithoutTheRunningProgramSaysSo) {

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     const auto secretProtector = tiko::host::makeSecretProtector(paths);
     tiko::host::CommandEnvironment environment;
     environment.ai = tiko::ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
+    environment.avatars = tiko::avatars::AvatarCommandContext{paths.appData, &logger};
     // For trying the version check against a local server; the program itself has no such
     // switch.
     if (const QString endpoint = qEnvironmentVariable("TIKO_INVOKE_VERSION_ENDPOINT");

@@ -7,6 +7,7 @@ void registerAllCommands(CommandDispatcher& dispatcher, const CommandEnvironment
     registerAiCommands(dispatcher, environment.ai);
     registerUpdateCommands(dispatcher, environment.update);
     registerActivityCommands(dispatcher);
+    avatars::registerAvatarCommands(dispatcher, environment.avatars);
 }
 
 } // namespace tiko::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/avatars/avatar_commands.h"
 #include "host_commands.h"
 #include "network_and_activity_commands.h"
 
@@ -11,6 +12,8 @@ struct CommandEnvironment {
     ai::AiCommandContext ai{
         Result<std::filesystem::path>::failure("no data folder was given"), nullptr, {}};
     update::VersionCheckOptions update;
+    avatars::AvatarCommandContext avatars{
+        Result<std::filesystem::path>::failure("no data folder was given"), nullptr};
 };
 
 // Registers the whole command table.

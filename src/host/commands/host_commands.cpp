@@ -5,40 +5,6 @@
 namespace tiko::host {
 namespace {
 
-CommandResult notBuiltYet(const CommandArgs& args) {
-    return CommandResult::failure(args.command() + " is not available in this version yet");
-}
-
-// The avatar store's commands are not built yet. They still check their arguments exactly, so
-// callers see the same argument errors they will see once the bodies land.
-void registerPending(CommandDispatcher& d) {
-    for (const char* name : {"list_user_avatars", "list_avatar_poses"}) {
-        d.addSync(name, notBuiltYet);
-    }
-    d.addSync("save_user_avatar", [](const CommandArgs& a) {
-        (void)a.string("id");
-        (void)a.string("manifest");
-        (void)a.array("images");
-        return notBuiltYet(a);
-    });
-    d.addSync("delete_user_avatar", [](const CommandArgs& a) {
-        (void)a.string("id");
-        return notBuiltYet(a);
-    });
-    d.addSync("save_avatar_poses", [](const CommandArgs& a) {
-        (void)a.string("avatarId");
-        (void)a.string("packId");
-        (void)a.string("manifestPatch");
-        (void)a.array("images");
-        return notBuiltYet(a);
-    });
-    d.addSync("delete_avatar_poses", [](const CommandArgs& a) {
-        (void)a.string("avatarId");
-        (void)a.optionalString("packId");
-        return notBuiltYet(a);
-    });
-}
-
 // The settings page's "Start with computer": errors come back as the facility's text.
 void registerLaunchAtLogin(CommandDispatcher& d, platform::LaunchAtLogin* facility) {
     const auto unavailable = [](const CommandArgs& a) {
@@ -85,7 +51,6 @@ void registerHostCommands(CommandDispatcher& d, const HostCommandServices& servi
         return CommandResult(Json());
     });
     registerLaunchAtLogin(d, services.launchAtLogin);
-    registerPending(d);
 }
 
 } // namespace tiko::host

@@ -98,6 +98,7 @@ int runHost(QApplication& app) {
     };
     environment.host.launchAtLogin = launchAtLogin.get();
     environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
+    environment.avatars = avatars::AvatarCommandContext{paths.appData, &logger};
     registerAllCommands(commands, environment);
 
     QtProcessControl process(&guard, logger);

@@ -36,6 +36,8 @@ class AvatarHost {
 public:
     virtual ~AvatarHost() = default;
     virtual Result<std::vector<UserAvatarEntry>> listUserAvatars() = 0;
+    // Every folder name under the host's "avatars", also those of avatars that do not load.
+    virtual Result<std::vector<std::string>> listUserAvatarFolders() = 0;
     virtual Result<std::vector<PosePackEntry>> listAvatarPoses() = 0;
     virtual Status saveUserAvatar(const std::string& id, const std::string& manifest,
                                   const std::vector<AvatarImage>& images) = 0;
@@ -51,6 +53,9 @@ class NoUserAvatarsHost final : public AvatarHost {
 public:
     Result<std::vector<UserAvatarEntry>> listUserAvatars() override {
         return std::vector<UserAvatarEntry>{};
+    }
+    Result<std::vector<std::string>> listUserAvatarFolders() override {
+        return std::vector<std::string>{};
     }
     Result<std::vector<PosePackEntry>> listAvatarPoses() override {
         return std::vector<PosePackEntry>{};

@@ -1,6 +1,8 @@
 #include "ui/shared/characters/avatar_registry.h"
 
+#include "ui/shared/characters/avatar_directory_name.h"
 #include "ui/shared/characters/frame_url.h"
+#include "ui/shared/characters/pose_catalogue.h"
 #include "ui/shared/characters/pose_pack_merge.h"
 
 #include <algorithm>
@@ -15,6 +17,17 @@ void addUnique(std::vector<std::string>& names, const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) {
         names.push_back(name);
     }
+}
+
+// Whether an animation shows a frame a pose pack put into a user avatar's folder.
+bool showsPoseFrame(const ManifestJson& entry) {
+    if (!entry.is_object() || !entry.contains("frames") || !entry.at("frames").is_array()) {
+        return false;
+    }
+    return std::any_of(
+        entry.at("frames").begin(), entry.at("frames").end(), [](const ManifestJson& f) {
+            return f.is_string() && f.get_ref<const std::string&>().starts_with("poses/");
+        });
 }
 
 } // namespace
@@ -175,6 +188,68 @@ std::vector<PosePackEntry> AvatarRegistry::listInstalledPosePacks() {
     return packs.value();
 }
 
+std::optional<AvatarRegistry::OwnAnimations>
+AvatarRegistry::ownAnimations(const std::string& avatarId) {
+    std::optional<std::string> text;
+    if (!isUserAvatar(avatarId)) {
+        if (auto read = reader_(":/characters/" + avatarId + "/character.json"); read.ok()) {
+            text = read.value();
+        }
+    } else if (auto records = host_.listUserAvatars(); records.ok()) {
+        for (const UserAvatarEntry& r : records.value()) {
+            if (r.id == directoryName(avatarId)) {
+                text = r.manifest;
+            }
+        }
+    }
+    const ManifestJson doc =
+        text ? ManifestJson::parse(*text, nullptr, false) : ManifestJson(nullptr);
+    if (!doc.is_object()) {
+        return std::nullopt;
+    }
+    OwnAnimations own;
+    own.name = doc.contains("name") && doc.at("name").is_string()
+                   ? doc.at("name").get<std::string>()
+                   : avatarId;
+    if (doc.contains("animations") && doc.at("animations").is_object()) {
+        for (const auto& item : doc.at("animations").items()) {
+            if (!isUserAvatar(avatarId) || !showsPoseFrame(item.value())) {
+                own.animations.push_back(item.key());
+            }
+        }
+    }
+    return own;
+}
+
+std::vector<std::string> AvatarRegistry::packsThatAddPoses(const std::string& avatarId) {
+    const auto own = ownAnimations(avatarId);
+    std::vector<std::string> out;
+    for (const PosePackDefinition& pack : posePacks()) {
+        const bool addsOne =
+            !own || std::any_of(pack.poses.begin(), pack.poses.end(), [&own](const auto& pose) {
+                return std::find(own->animations.begin(), own->animations.end(), pose) ==
+                       own->animations.end();
+            });
+        if (addsOne) {
+            out.push_back(pack.id);
+        }
+    }
+    return out;
+}
+
+std::string AvatarRegistry::newDirectoryName(const std::string& displayName, std::int64_t nowMs) {
+    std::vector<std::string> taken;
+    if (auto folders = host_.listUserAvatarFolders(); folders.ok()) {
+        taken = folders.value();
+    } else {
+        log_.error("Could not list the avatar folders", folders.error());
+        for (const AvatarListEntry& e : list()) {
+            taken.push_back(directoryName(e.id));
+        }
+    }
+    return newAvatarDirectoryName(displayName, taken, nowMs);
+}
+
 Result<std::string> AvatarRegistry::saveStillAvatar(const std::string& directoryName,
                                                     const std::string& displayName,
                                                     const std::vector<AvatarImage>& images) {
@@ -219,6 +294,19 @@ Status AvatarRegistry::savePosePack(const std::string& avatarId, const std::stri
         buildPosePackPatch(packId, hasCell, cellWidth, cellHeight, isUserAvatar(avatarId), log_);
     if (!patch.ok()) {
         return Status::failure(patch.error());
+    }
+    // An install that adds nothing would still be reported as done; say so instead.
+    const ManifestJson& added = patch.value().at("animations");
+    if (const auto own = ownAnimations(avatarId); own && !added.empty()) {
+        bool nothingNew = true;
+        for (const auto& item : added.items()) {
+            nothingNew = nothingNew && std::find(own->animations.begin(), own->animations.end(),
+                                                 item.key()) != own->animations.end();
+        }
+        if (nothingNew) {
+            return Status::failure("Every pose of \"" + findPosePack(packId)->name +
+                                   "\" is already part of " + own->name);
+        }
     }
     const Status saved = host_.saveAvatarPoses(avatarId, packId, patch.value().dump(2), images);
     cache_.reset();

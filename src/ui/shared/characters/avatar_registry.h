@@ -48,10 +48,24 @@ public:
                         const std::function<bool(const std::string&, int)>& hasCell, int cellWidth,
                         int cellHeight, const std::vector<AvatarImage>& images);
     std::vector<PosePackEntry> listInstalledPosePacks();
+    // The ids of the pose packs that would give the avatar at least one pose its own manifest
+    // does not have; a pack that adds nothing is refused by savePosePack.
+    std::vector<std::string> packsThatAddPoses(const std::string& avatarId);
+    // A folder name for a new avatar called displayName that no folder of the host has, broken
+    // avatars included (rule in avatar_directory_name.h).
+    std::string newDirectoryName(const std::string& displayName, std::int64_t nowMs);
     Status deleteUserAvatar(const std::string& id);
     Status deletePosePack(const std::string& avatarId, const std::string& packId);
 
 private:
+    // An avatar's display name and the animations of its own manifest; for a user avatar the
+    // ones pose packs wrote into it (frames under "poses/") are not its own.
+    struct OwnAnimations {
+        std::string name;
+        std::vector<std::string> animations;
+    };
+    std::optional<OwnAnimations> ownAnimations(const std::string& avatarId);
+
     CharacterSource userSource(const UserAvatarEntry& record) const;
     std::vector<AvatarListEntry> listBuiltIn(const std::vector<PosePackEntry>& packs);
     std::vector<AvatarListEntry> listUser();
