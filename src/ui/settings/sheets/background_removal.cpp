@@ -86,7 +86,7 @@ public:
     std::size_t opaqueFilled() const { return opaqueFilled_; }
 
 private:
-    static constexpr std::size_t kSpansPerPoll = 4096;
+    static constexpr std::size_t kSpansPerPoll = 64;
 
     std::size_t index(int x, int y) const {
         return std::size_t(y) * std::size_t(image_->width) + std::size_t(x);
@@ -197,12 +197,17 @@ bool removeBackground(RgbaImage& image, double tolerance, const StopCheck& stop)
         return false;
     }
     bool changed = false;
-    const std::vector<std::uint8_t>& filled = fill.filled();
-    std::uint8_t* px = image.pixels.data();
-    for (std::size_t i = 0; i < filled.size(); ++i, px += 4) {
-        if (filled[i] && px[3] != 0) {
-            px[0] = px[1] = px[2] = px[3] = 0;
-            changed = true;
+    const std::uint8_t* filled = fill.filled().data();
+    for (int y = 0; y < image.height; ++y) {
+        if (y % kLinesPerPoll == 0) {
+            stop.poll();
+        }
+        std::uint8_t* px = image.at(0, y);
+        for (int x = 0; x < image.width; ++x, px += 4, ++filled) {
+            if (*filled && px[3] != 0) {
+                px[0] = px[1] = px[2] = px[3] = 0;
+                changed = true;
+            }
         }
     }
     return changed;

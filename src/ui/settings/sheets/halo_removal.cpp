@@ -16,12 +16,17 @@ double clampUnit(double v) {
 
 // The transparency as it was before the pass, so that pixels cleared by the pass do not carry
 // the edge further into the character.
-std::vector<std::uint8_t> clearMask(const RgbaImage& image) {
+std::vector<std::uint8_t> clearMask(const RgbaImage& image, const StopCheck& stop) {
     std::vector<std::uint8_t> mask(image.pixelCount());
-    const std::uint8_t* px = image.pixels.data();
-    for (std::uint8_t& m : mask) {
-        m = px[3] == 0 ? 1 : 0;
-        px += 4;
+    std::uint8_t* m = mask.data();
+    for (int y = 0; y < image.height; ++y) {
+        if (y % kLinesPerPoll == 0) {
+            stop.poll();
+        }
+        const std::uint8_t* px = image.at(0, y);
+        for (int x = 0; x < image.width; ++x, px += 4) {
+            *m++ = px[3] == 0 ? 1 : 0;
+        }
     }
     return mask;
 }
@@ -65,7 +70,7 @@ bool neutraliseSpill(std::uint8_t* px) {
 } // namespace
 
 int removeHalo(RgbaImage& image, const StopCheck& stop) {
-    const std::vector<std::uint8_t> mask = clearMask(image);
+    const std::vector<std::uint8_t> mask = clearMask(image, stop);
     int changed = 0;
     for (int y = 0; y < image.height; ++y) {
         if (y % kLinesPerPoll == 0) {
