@@ -106,7 +106,8 @@ TEST(PhotoPrompt, ListsEveryCellRowByRowWithThePickUpMoments) {
     EXPECT_TRUE(hasLine(
         prompt, "Row 4 " + kDash + " Special reactions (8 separate poses, each held on its own):"));
     const std::vector<std::pair<int, int>> moments = {{7, 1}, {2, 2}, {3, 3}};
-    for (const auto& [cell, moment] : moments) {
+    for (const auto& [cellNumber, moment] : moments) {
+        const int cell = cellNumber; // lambdas cannot capture structured bindings everywhere
         const std::string mark =
             " [moment " + std::to_string(moment) + " of 3 of the pick-up sequence]";
         const auto lines = linesOf(prompt);
