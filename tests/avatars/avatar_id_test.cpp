@@ -1,8 +1,8 @@
-#include "avatar_fixtures.h"
 #include "base/device_names.h"
 #include "host/avatars/avatar_id.h"
 #include "host/avatars/image_data.h"
 #include "host/avatars/image_header.h"
+#include "support/avatar_fixtures.h"
 
 #include <gtest/gtest.h>
 

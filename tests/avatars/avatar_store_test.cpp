@@ -1,6 +1,6 @@
-#include "avatar_fixtures.h"
 #include "host/avatars/avatar_store.h"
 #include "host/avatars/image_data.h"
+#include "support/avatar_fixtures.h"
 #include "support/failing_avatar_files.h"
 #include "support/recording_logger.h"
 #include "support/scratch_dir.h"

@@ -1,5 +1,5 @@
-#include "avatar_fixtures.h"
 #include "host/avatars/avatar_store.h"
+#include "support/avatar_fixtures.h"
 #include "support/failing_avatar_files.h"
 #include "support/recording_logger.h"
 #include "support/scratch_dir.h"

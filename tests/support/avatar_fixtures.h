@@ -1,11 +1,15 @@
 #pragma once
 
+// Small helpers for tests of the avatar store: Base64, image headers, folder snapshots.
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tiko::test {
 
