@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace tiko::testing {
 
@@ -39,8 +40,8 @@ fs::path InvokeSandbox::logFile() const {
     return localData() / "logs" / "Tiko Mer.log";
 }
 
-InvokeOutcome InvokeSandbox::run(const std::string& name, const std::string& jsonArgs,
-                                 const std::map<std::string, std::string>& extraEnv) {
+void InvokeSandbox::prepare(QProcess& process,
+                            const std::map<std::string, std::string>& extraEnv) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* gone :
          {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CACHE_HOME",
@@ -61,9 +62,30 @@ InvokeOutcome InvokeSandbox::run(const std::string& name, const std::string& jso
         env.insert(QString::fromStdString(key), QString::fromStdString(value));
     }
 
-    QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(home_.string()));
+}
+
+bool InvokeSandbox::runAndKill(const std::string& name, const std::string& jsonArgs,
+                               std::chrono::microseconds after) {
+    QProcess process;
+    prepare(process, {});
+    process.start(TIKO_INVOKE_BIN,
+                  {QString::fromStdString(name), QString::fromUtf8(jsonArgs.c_str())});
+    if (!process.waitForStarted(kRunLimitMs)) {
+        return false;
+    }
+    std::this_thread::sleep_for(after);
+    const bool running = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished(kRunLimitMs);
+    return running;
+}
+
+InvokeOutcome InvokeSandbox::run(const std::string& name, const std::string& jsonArgs,
+                                 const std::map<std::string, std::string>& extraEnv) {
+    QProcess process;
+    prepare(process, extraEnv);
     process.start(TIKO_INVOKE_BIN,
                   {QString::fromStdString(name), QString::fromUtf8(jsonArgs.c_str())});
     InvokeOutcome outcome;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+class QProcess;
 
 namespace tiko::testing {
 
@@ -32,11 +35,18 @@ public:
     InvokeOutcome run(const std::string& name, const std::string& jsonArgs,
                       const std::map<std::string, std::string>& extraEnv = {});
 
+    // Starts `tiko-mer-invoke NAME ARGS`, lets it run for `after` and kills it (SIGKILL).
+    // Gives whether it was still running then; a run that ended first is waited for.
+    bool runAndKill(const std::string& name, const std::string& jsonArgs,
+                    std::chrono::microseconds after);
+
     const std::vector<InvokeOutcome>& outcomes() const { return outcomes_; }
     // Every regular file under the home folder.
     std::vector<std::filesystem::path> filesUnderHome() const;
 
 private:
+    void prepare(QProcess& process, const std::map<std::string, std::string>& extraEnv) const;
+
     QTemporaryDir root_;
     std::filesystem::path home_;
     std::vector<InvokeOutcome> outcomes_;
