@@ -279,6 +279,12 @@ TEST_F(PosePackStoreTest, AnInterruptedReinstallNeverLeavesTheManifestNamingMiss
             EXPECT_TRUE(missingFrames().empty()) << "step " << k << ": " << step;
             EXPECT_EQ(manifest()["animations"]["idle"],
                       Json::parse(kRoboManifest)["animations"]["idle"]);
+            // What is installed is also in the manifest: the old version or the new one.
+            const Json installed = Json::parse(treeOf(robo()).at("poses/everyday/manifest.json"));
+            for (const auto& item : installed.at("animations").items()) {
+                EXPECT_EQ(manifest()["animations"][item.key()], item.value())
+                    << "step " << k << ": " << step << ", " << item.key();
+            }
             EXPECT_EQ(test::namesIn(robo() / "poses"), std::vector<std::string>{"everyday"})
                 << "step " << k << ": " << step;
             if (result && !result->ok()) {

@@ -63,6 +63,10 @@ private:
     Result<fs::path> stagePack(const fs::path& folder, const std::string& packId,
                                const std::string& manifestPatch,
                                const std::vector<AvatarImage>& images);
+    // Puts right what an interrupted pose-pack save or delete left in a user avatar: the pack
+    // folders as for any folder, and the animations of a pack that is there after all back into
+    // the manifest, should the cut have come between the manifest and the folder.
+    void recoverUserPacks(const fs::path& avatarFolder);
     // Takes the animations of `packs` (installed in "poses") out of the avatar's manifest.
     Status removeFromManifest(const fs::path& avatarFolder, const std::vector<std::string>& packs);
     // Makes the staging folder and writes the images and the manifest into it; on failure

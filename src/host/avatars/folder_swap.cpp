@@ -44,13 +44,19 @@ std::string discardName(std::string_view name) {
     return hidden(name, kDiscardSuffix);
 }
 
-void recoverFolder(AvatarFiles& files, const fs::path& parent, std::string_view name) {
+bool recoverFolder(AvatarFiles& files, const fs::path& parent, std::string_view name) {
     // Every step can be repeated, so a recovery that is itself cut short is finished by the next.
-    (void)files.removeAll(parent / stagingName(name));
-    (void)files.removeAll(parent / discardName(name));
+    const fs::path staging = parent / stagingName(name);
+    const fs::path discard = parent / discardName(name);
     const fs::path aside = parent / asideName(name);
+    const bool leftOver = files.exists(staging) || files.exists(discard) || files.exists(aside);
+    if (!leftOver) {
+        return false;
+    }
+    (void)files.removeAll(staging);
+    (void)files.removeAll(discard);
     if (!files.exists(aside)) {
-        return;
+        return true;
     }
     const fs::path target = parent / std::string(name);
     if (files.exists(target)) {
@@ -58,19 +64,22 @@ void recoverFolder(AvatarFiles& files, const fs::path& parent, std::string_view 
     } else {
         (void)files.rename(aside, target);
     }
+    return true;
 }
 
-void recoverFolders(AvatarFiles& files, const fs::path& parent) {
+std::vector<std::string> recoverFolders(AvatarFiles& files, const fs::path& parent) {
+    std::vector<std::string> recovered;
     const auto entries = files.list(parent);
     if (!entries.ok()) {
-        return;
+        return recovered;
     }
     for (const fs::path& entry : entries.value()) {
         const std::string name = companionOf(utf8Path(entry));
-        if (!name.empty()) {
-            recoverFolder(files, parent, name);
+        if (!name.empty() && recoverFolder(files, parent, name)) {
+            recovered.push_back(name);
         }
     }
+    return recovered;
 }
 
 FolderInstall::FolderInstall(AvatarFiles& files, fs::path staging, fs::path target)

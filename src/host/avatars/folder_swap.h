@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tiko::avatars {
 
@@ -15,10 +16,11 @@ std::string discardName(std::string_view name); // ".{name}.deleted": on its way
 
 // Brings parent/{name} back to one whole version after a run that stopped half-way: an
 // unfinished new version is dropped, an old version moved aside comes back when nothing took
-// its place and is dropped when something did, a folder on its way out is removed.
-void recoverFolder(AvatarFiles& files, const fs::path& parent, std::string_view name);
-// The same for every leftover in parent.
-void recoverFolders(AvatarFiles& files, const fs::path& parent);
+// its place and is dropped when something did, a folder on its way out is removed. Gives
+// whether there was anything left over.
+bool recoverFolder(AvatarFiles& files, const fs::path& parent, std::string_view name);
+// The same for every leftover in parent; gives the names that had leftovers.
+std::vector<std::string> recoverFolders(AvatarFiles& files, const fs::path& parent);
 
 // Puts a finished staging folder in place of `target` so that at every moment one whole
 // version sits at the target or beside it: the old folder is moved aside, the new one renamed

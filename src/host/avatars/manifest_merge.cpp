@@ -71,6 +71,25 @@ void addPackAnimations(Json& manifest, const Json& patch) {
     }
 }
 
+bool restorePackAnimations(Json& manifest, const Json& patch) {
+    const Json* added = animationsOf(patch);
+    if (added == nullptr || !manifest.is_object()) {
+        return false;
+    }
+    if (animationsOf(manifest) == nullptr) {
+        manifest["animations"] = Json::object();
+    }
+    Json& animations = manifest["animations"];
+    bool changed = false;
+    for (const auto& [name, entry] : added->items()) {
+        if (!isBaseAnimation(name) && !animations.contains(name)) {
+            animations[name] = entry;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool removePackAnimations(Json& manifest, const Json& patch, std::string_view packId) {
     if (animationsOf(manifest) == nullptr) {
         return false;

@@ -22,6 +22,11 @@ Result<Json> parseJsonText(std::string_view text);
 // patch (such as `frameSize`) stay out.
 void addPackAnimations(Json& manifest, const Json& patch);
 
+// Puts back the patch's animations that the manifest lacks (after a save or delete was cut
+// short between its steps); names the manifest has, and base animations, stay as they are.
+// Gives whether anything changed.
+bool restorePackAnimations(Json& manifest, const Json& patch);
+
 // Takes out what a pack put into the manifest: each animation the patch brings whose entry is
 // still the one the pack wrote, and any animation that shows a frame from the pack's own
 // folder ("poses/{packId}/"). A patch of null (unreadable) leaves only the second test. Base

@@ -21,6 +21,16 @@ Json installedPatch(AvatarFiles& files, const fs::path& packFolder) {
     return parsed ? std::move(parsed).value() : Json();
 }
 
+// An avatar's manifest when it reads as a JSON object.
+std::optional<Json> manifestObject(AvatarFiles& files, const fs::path& file) {
+    const auto text = files.readFile(file);
+    auto manifest = text ? parseJsonText(*text) : Result<Json>::failure(text.error());
+    if (!manifest || !manifest->is_object()) {
+        return std::nullopt;
+    }
+    return std::move(manifest).value();
+}
+
 } // namespace
 
 Result<fs::path> AvatarStore::stagePack(const fs::path& folder, const std::string& packId,
@@ -66,7 +76,7 @@ Result<PosePackEntry> AvatarStore::saveUserPoses(const std::string& idText,
     if (Status made = files_.createDirectories(poses); !made) {
         return Out::failure("Could not create poses directory: " + made.error());
     }
-    recoverFolders(files_, avatarFolder);
+    recoverUserPacks(avatarFolder);
     const auto staging = stagePack(poses, packId, manifestPatch, images);
     if (!staging) {
         return Out::failure(staging.error());
@@ -181,12 +191,39 @@ Status AvatarStore::deleteAvatarPoses(const std::string& avatarId,
     return deleteBuiltInPoses(avatarId, packId);
 }
 
+void AvatarStore::recoverUserPacks(const fs::path& avatarFolder) {
+    recoverFolders(files_, avatarFolder);
+    if (files_.exists(avatarFolder / kStagedManifest)) {
+        (void)files_.removeAll(avatarFolder / kStagedManifest);
+    }
+    const fs::path poses = avatarFolder / "poses";
+    const std::vector<std::string> recovered = recoverFolders(files_, poses);
+    if (recovered.empty()) {
+        return;
+    }
+    const fs::path manifestFile = avatarFolder / "character.json";
+    auto manifest = manifestObject(files_, manifestFile);
+    if (!manifest) {
+        return;
+    }
+    bool changed = false;
+    for (const std::string& pack : recovered) {
+        if (files_.isDirectory(poses / pack)) {
+            changed =
+                restorePackAnimations(*manifest, installedPatch(files_, poses / pack)) || changed;
+        }
+    }
+    const auto printed = printManifest(*manifest);
+    if (changed && printed) {
+        (void)files_.replaceFile(manifestFile, *printed);
+    }
+}
+
 Status AvatarStore::removeFromManifest(const fs::path& avatarFolder,
                                        const std::vector<std::string>& packs) {
     const fs::path manifestFile = avatarFolder / "character.json";
-    const auto text = files_.readFile(manifestFile);
-    auto manifest = text ? parseJsonText(*text) : Result<Json>::failure(text.error());
-    if (!manifest || !manifest->is_object()) {
+    auto manifest = manifestObject(files_, manifestFile);
+    if (!manifest) {
         // An avatar whose manifest cannot be read does not load, so no frame of it is shown.
         return {};
     }
@@ -216,7 +253,7 @@ Status AvatarStore::deleteUserPoses(const std::string& idText,
     if (!files_.isDirectory(avatarFolder)) {
         return {};
     }
-    recoverFolders(files_, avatarFolder);
+    recoverUserPacks(avatarFolder);
     const fs::path poses = avatarFolder / "poses";
     std::optional<std::string> packId;
     if (packIdText) {
@@ -225,9 +262,6 @@ Status AvatarStore::deleteUserPoses(const std::string& idText,
             return Status::failure(valid.error());
         }
         packId = *valid;
-        recoverFolder(files_, poses, *packId);
-    } else {
-        recoverFolders(files_, poses);
     }
     const fs::path target = packId ? poses / *packId : poses;
     if (!files_.isDirectory(target)) {
@@ -311,6 +345,7 @@ std::vector<PosePackEntry> AvatarStore::listAvatarPoses() {
         if (const auto ids = visibleFolders(files_, *avatars)) {
             for (const std::string& id : ids.value()) {
                 const fs::path poses = *avatars / pathFromUtf8(id) / "poses";
+                recoverUserPacks(poses.parent_path());
                 if (files_.isDirectory(poses)) {
                     listPacksIn(poses, std::string(kUserPrefix) + id, out);
                 }
