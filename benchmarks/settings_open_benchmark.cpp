@@ -3,6 +3,7 @@
 // launch-at-login state asked). Run with QT_QPA_PLATFORM=offscreen or on a display.
 #include "host/commands/command_dispatcher.h"
 #include "host/commands/host_commands.h"
+#include "host/commands/qt_task_runner.h"
 #include "host/events/event_bus.h"
 #include "support/manual_task_runner.h"
 #include "support/page_log_capture.h"
@@ -33,7 +34,8 @@ void SettingsWindowOpens(benchmark::State& state) {
     tiko::test::ScratchDir dir;
     tiko::test::ManualTaskRunner tasks;
     tiko::host::EventBus bus(tasks);
-    tiko::host::CommandDispatcher commands(tasks);
+    tiko::host::QtTaskRunner replies; // commands answer through the event loop
+    tiko::host::CommandDispatcher commands(replies);
     tiko::host::registerHostCommands(commands, {});
     tiko::test::PageLogCapture log;
     tiko::SystemClock clock;

@@ -1,4 +1,5 @@
 #include "host/commands/command_dispatcher.h"
+#include "host/commands/qt_task_runner.h"
 #include "support/settings_page_rig.h"
 #include "support/widget_keyboard.h"
 #include "support/widget_pictures.h"
@@ -197,7 +198,8 @@ struct SettingsWindowRig {
     test::ScratchDir dir;
     test::ManualTaskRunner tasks;
     host::EventBus bus{tasks};
-    host::CommandDispatcher commands{tasks};
+    host::QtTaskRunner replies; // commands answer through the event loop, as in the window
+    host::CommandDispatcher commands{replies};
     test::PageLogCapture log;
     ManualClock clock{1'800'000'000'000};
     QWidget window;

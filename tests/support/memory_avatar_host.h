@@ -23,6 +23,13 @@ struct MemoryAvatarHost final : ui::AvatarHost {
         }
         return out;
     }
+    Result<std::vector<std::string>> listUserAvatarFolders() override {
+        std::vector<std::string> out;
+        for (const auto& [id, entry] : avatars) {
+            out.push_back(id);
+        }
+        return out;
+    }
     Result<std::vector<ui::PosePackEntry>> listAvatarPoses() override {
         return std::vector<ui::PosePackEntry>{};
     }

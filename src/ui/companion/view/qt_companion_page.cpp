@@ -28,6 +28,7 @@ QtCompanionPage::QtCompanionPage(QWidget* overlay, host::CommandDispatcher& comm
     , random_(static_cast<std::uint64_t>(clock.nowMs()))
     , systemIdle_(std::move(systemIdle))
     , tickLoop_(frames_, clock, sink)
+    , avatarHost_(commands_)
     , loader_(avatarHost_, sink)
     , registry_(avatarHost_, loader_, sink)
     , reader_(AssetScope::forDataFolder(dataDir))

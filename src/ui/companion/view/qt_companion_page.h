@@ -9,14 +9,15 @@
 #include "ui/companion/behavior/system_idle_source.h"
 #include "ui/companion/runtime/companion_bootstrap.h"
 #include "ui/companion/runtime/pack_avatar_source.h"
-#include "ui/shared/page/random_source.h"
 #include "ui/companion/runtime/tick_loop.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/characters/character_loader.h"
+#include "ui/shared/characters/command_avatar_host.h"
 #include "ui/shared/characters/frame_reader.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/page/dispatcher_commands.h"
 #include "ui/shared/page/qt_timers.h"
+#include "ui/shared/page/random_source.h"
 #include "ui/shared/schedules/local_time.h"
 #include "ui/shared/settings/event_bus_broadcaster.h"
 
@@ -52,7 +53,7 @@ private:
     SeededRandom random_;
     std::unique_ptr<SystemIdleSource> systemIdle_;
     TickLoop tickLoop_;
-    NoUserAvatarsHost avatarHost_;
+    CommandAvatarHost avatarHost_;
     CharacterLoader loader_;
     AvatarRegistry registry_;
     PackFrameReader reader_;

@@ -1,5 +1,6 @@
 #include "avatar_section_view.h"
 
+#include "schedule_card_widgets.h"
 #include "still_importer_view.h"
 #include "widget_parts.h"
 
@@ -24,6 +25,9 @@ constexpr int kTilesPerRow = 4;
 AvatarSectionView::AvatarSectionView(AvatarSectionDeps deps, QWidget* parent)
     : SectionView(parent)
     , deps_(std::move(deps)) {
+    focusAnchor_ = new QWidget(this);
+    focusAnchor_->setFocusPolicy(Qt::NoFocus);
+    focusAnchor_->setFixedSize(0, 0);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* block = new QFrame(this);
@@ -100,7 +104,10 @@ void AvatarSectionView::draw() {
     const settings_avatars::AvatarPickerView& view = picker_->view();
     while (QLayoutItem* item = tiles_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Out of the grid at once (its button may still be running): the Tab chain is
+            // rebuilt from the grid's children below.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
@@ -176,6 +183,24 @@ void AvatarSectionView::drawImporter() {
         still_->deleteLater();
         still_ = nullptr;
     }
+    chainFocus();
+}
+
+void AvatarSectionView::chainFocus() {
+    std::vector<QWidget*> order{focusAnchor_};
+    const auto takeFocusable = [&order](QWidget* container) {
+        for (QWidget* w : container->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) != 0) {
+                order.push_back(w);
+            }
+        }
+    };
+    takeFocusable(grid_);
+    order.push_back(addStills_);
+    if (still_ != nullptr) {
+        takeFocusable(still_);
+    }
+    chainTabOrder(order);
 }
 
 } // namespace tiko::ui::settings_view

@@ -46,11 +46,15 @@ public:
 private:
     void draw();
     void drawImporter();
+    // Tab goes through the row as it reads: the avatars, the importer buttons, the importer.
+    void chainFocus();
     QPixmap thumbnailOf(const std::optional<std::string>& url) const;
 
     AvatarSectionDeps deps_;
     std::unique_ptr<settings_avatars::AvatarPicker> picker_;
     std::function<void()> unsubscribe_;
+    // Where the row's Tab chain starts (it takes no focus itself).
+    QWidget* focusAnchor_;
     QWidget* grid_;
     QGridLayout* tiles_;
     QLabel* error_;

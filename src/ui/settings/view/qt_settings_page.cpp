@@ -2,6 +2,7 @@
 
 #include "ai_section_view.h"
 #include "alarm_section_view.h"
+#include "avatar_section_view.h"
 #include "reminder_section_view.h"
 #include "settings_page_view.h"
 #include "settings_style.h"
@@ -23,6 +24,8 @@ QtSettingsPage::QtSettingsPage(QWidget* window, host::CommandDispatcher& command
     , clock_(clock)
     , commands_(commands)
     , launchAtLogin_(commands_)
+    , avatarHost_(commands_)
+    , assets_(AssetScope::forDataFolder(dataDir))
     , loader_(avatarHost_, sink)
     , registry_(avatarHost_, loader_, sink)
     , database_(dataDir, sink)
@@ -73,6 +76,13 @@ void QtSettingsPage::open() {
 
 void QtSettingsPage::addSectionViews() {
     using settings_page::SectionId;
+    view_->setSectionView(SectionId::Character,
+                          new AvatarSectionView(AvatarSectionDeps{
+                              registry_, page_,
+                              [this](const std::string& name) {
+                                  return registry_.newDirectoryName(name, clock_.nowMs());
+                              },
+                              assets_, sink_}));
     const ScheduleSectionDeps schedules{*lists_,
                                         *reminders_,
                                         *alarms_,

@@ -9,6 +9,8 @@
 #include "ui/settings/schedules/schedule_lists.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/characters/character_loader.h"
+#include "ui/shared/characters/command_avatar_host.h"
+#include "ui/shared/characters/frame_url.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/displays/qt_screens.h"
 #include "ui/shared/page/dispatcher_commands.h"
@@ -54,7 +56,8 @@ private:
     QtTimers timers_;
     settings_page::CommandLaunchAtLogin launchAtLogin_;
     QtMonitorSource monitors_;
-    NoUserAvatarsHost avatarHost_;
+    CommandAvatarHost avatarHost_;
+    AssetScope assets_;
     CharacterLoader loader_;
     AvatarRegistry registry_;
     db::SharedDatabase database_;

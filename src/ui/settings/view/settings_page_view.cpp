@@ -222,13 +222,11 @@ void SettingsPageView::redraw() {
     }
 }
 
-void SettingsPageView::setSectionView(SectionId section, SectionView* view, Placement placement) {
+void SettingsPageView::setSectionView(SectionId section, SectionView* view) {
     view->setParent(blocks_->parentWidget());
     view->hide();
-    // Above or below the blocks; always above the closing stretch.
-    QWidget* before =
-        placement == Placement::AboveBlocks ? static_cast<QWidget*>(blocks_) : pending_;
-    column_->insertWidget(column_->indexOf(before), view);
+    // Below the blocks, above the closing stretch.
+    column_->insertWidget(column_->indexOf(pending_), view);
     sectionViews_[section] = view;
     redraw();
 }

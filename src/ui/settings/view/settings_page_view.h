@@ -32,11 +32,8 @@ public:
     SettingsPageView(settings_page::SettingsPage& page, bool dark, QWidget* parent = nullptr);
     ~SettingsPageView() override;
 
-    // Draws `section` with its own widget from now on, after its rows or (for a row that needs
-    // more than a control, like the avatar picker) before them; the view takes it.
-    enum class Placement { BelowBlocks, AboveBlocks };
-    void setSectionView(settings_page::SectionId section, SectionView* view,
-                        Placement placement = Placement::BelowBlocks);
+    // Draws `section` with its own widget from now on; the view takes it.
+    void setSectionView(settings_page::SectionId section, SectionView* view);
 
     // The section list and the rows, for tests and the keyboard.
     QListWidget* sectionList() const { return sections_; }

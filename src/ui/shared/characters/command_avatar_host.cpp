@@ -1,6 +1,7 @@
 #include "ui/shared/characters/command_avatar_host.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <memory>
 #include <optional>
@@ -58,9 +59,11 @@ CommandAvatarHost::CommandAvatarHost(HostCommands& commands, WaitForReply wait)
     , wait_(std::move(wait)) {}
 
 void CommandAvatarHost::waitInEventLoop(const std::function<bool()>& answered) {
-    while (!answered()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
-                                        QEventLoop::ExcludeUserInputEvents);
+    // A host that never answers must not hang the page: after the deadline the call fails.
+    const QDeadlineTimer deadline(kReplyDeadlineMs);
+    while (!answered() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(
+            QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents, 100);
     }
 }
 
@@ -69,6 +72,9 @@ Result<Json> CommandAvatarHost::call(const std::string& name, const Json& args) 
     auto answer = std::make_shared<std::optional<Result<Json>>>();
     commands_.invoke(name, args, [answer](Result<Json> r) { *answer = std::move(r); });
     wait_([&answer] { return answer->has_value(); });
+    if (!answer->has_value()) {
+        return Result<Json>::failure("The host did not answer \"" + name + "\"");
+    }
     return std::move(**answer);
 }
 

@@ -18,8 +18,9 @@ public:
     explicit CommandAvatarHost(HostCommands& commands, WaitForReply wait = waitInEventLoop);
 
     // Runs the page thread's events meanwhile, leaving the user's input for later so that no
-    // click lands in the middle of a save.
+    // click lands in the middle of a save; gives up after kReplyDeadlineMs.
     static void waitInEventLoop(const std::function<bool()>& answered);
+    static constexpr int kReplyDeadlineMs = 60'000;
 
     Result<std::vector<UserAvatarEntry>> listUserAvatars() override;
     Result<std::vector<std::string>> listUserAvatarFolders() override;
