@@ -12,14 +12,6 @@
 
 namespace tiko::ui::settings_view::ai_controls {
 
-void showText(QLineEdit* field, const std::string& text) {
-    const QString wanted = QString::fromStdString(text);
-    if (field->text() != wanted && !field->hasFocus()) {
-        const QSignalBlocker quiet(field);
-        field->setText(wanted);
-    }
-}
-
 void showText(QPlainTextEdit* area, const std::string& text) {
     const QString wanted = QString::fromStdString(text);
     if (area->toPlainText() != wanted && !area->hasFocus()) {

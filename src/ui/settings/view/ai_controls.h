@@ -2,6 +2,7 @@
 
 #include "ui/settings/ai/ai_choices.h"
 #include "ui/settings/ai/panel_texts.h"
+#include "widget_parts.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,7 +27,7 @@ inline QString qt(std::string_view text) {
 }
 
 // Leaves a focused field alone: the user's own text wins until they leave it.
-void showText(QLineEdit* field, const std::string& text);
+using settings_view::showText; // line edits
 void showText(QPlainTextEdit* area, const std::string& text);
 // Replaces the entries only when their labels changed.
 void showEntries(QComboBox* choice, const std::vector<QString>& labels, int current);

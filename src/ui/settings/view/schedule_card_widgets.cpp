@@ -18,14 +18,6 @@ using schedule_editors::CardFrame;
 using schedule_editors::ChoiceEntry;
 using schedule_editors::Invitation;
 
-void showText(QLineEdit* field, const std::string& text) {
-    const QString shown = qtText(text);
-    if (!field->hasFocus() && field->text() != shown) {
-        const QSignalBlocker quiet(field);
-        field->setText(shown);
-    }
-}
-
 void showChoices(QComboBox* box, const std::vector<std::string>& labels, int selected) {
     const QSignalBlocker quiet(box);
     bool same = box->count() == int(labels.size());

@@ -2,6 +2,7 @@
 
 #include "ui/settings/schedules/card_frame.h"
 #include "ui/settings/schedules/editor_controls.h"
+#include "widget_parts.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -24,8 +25,6 @@ inline QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A field's text from the model, unless the user is typing in it.
-void showText(QLineEdit* field, const std::string& text);
 // The entries of a choice, rebuilt only when their labels changed, with `selected` shown.
 void showChoices(QComboBox* box, const std::vector<std::string>& labels, int selected);
 // The entries of a drop-down choice: their labels, and the position of the selected value.

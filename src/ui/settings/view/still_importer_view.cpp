@@ -129,9 +129,7 @@ void StillImporterView::chooseFile(const std::string& slot, const QString& path)
 
 void StillImporterView::draw() {
     const settings_avatars::StillImporterView& view = importer_.view();
-    if (!name_->hasFocus() && name_->text().toStdString() != view.name) {
-        name_->setText(QString::fromStdString(view.name));
-    }
+    showText(name_, view.name);
     for (const auto& line : view.lines) {
         const Line& widgets = lines_.at(line.slot->slot);
         const bool chosen = line.fileName.has_value();

@@ -1,7 +1,9 @@
 #include "widget_parts.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace tiko::ui::settings_view {
 
@@ -17,6 +19,14 @@ QPushButton* buttonOf(const QString& text, const char* tone, QWidget* parent) {
     button->setProperty("tone", tone);
     button->setAutoDefault(false);
     return button;
+}
+
+void showText(QLineEdit* field, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (!field->hasFocus() && field->text() != shown) {
+        const QSignalBlocker quiet(field);
+        field->setText(shown);
+    }
 }
 
 } // namespace tiko::ui::settings_view

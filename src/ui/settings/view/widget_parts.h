@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -13,5 +15,7 @@ QLabel* labelOf(const QString& text, const char* role, QWidget* parent);
 // A button styled by its tone ("primary", "danger", or "" for a plain one); Enter in a field
 // never presses it.
 QPushButton* buttonOf(const QString& text, const char* tone, QWidget* parent);
+// A field's text from the model, unless the user is typing in it.
+void showText(QLineEdit* field, const std::string& text);
 
 } // namespace tiko::ui::settings_view
