@@ -301,8 +301,18 @@ open_settings() {
     wait_until 5 windows_titled "Tiko Mer Settings" ||
         fail "Settings… did not open the settings window"
     SETTINGS=$(windows_titled "Tiko Mer Settings" | head -1)
-    xdotool windowactivate --sync "$SETTINGS" 2>/dev/null || xdotool windowfocus --sync "$SETTINGS"
+    # Keys sent before the window holds the keyboard go elsewhere: on a busy machine the window
+    # manager may take a while, so ask until the focus is there.
+    wait_until 10 settings_has_focus || fail "the settings window did not take the keyboard"
     sleep 0.5
+}
+
+# settings_has_focus: asks for the keyboard for the settings window and tells whether it has it.
+settings_has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$SETTINGS" ] && return 0
+    xdotool windowactivate "$SETTINGS" 2>/dev/null || xdotool windowfocus "$SETTINGS" 2>/dev/null
+    sleep 0.2
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$SETTINGS" ]
 }
 
 # close_settings: closes the settings window as its title bar's close button would.

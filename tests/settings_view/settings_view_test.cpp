@@ -181,6 +181,26 @@ TEST_F(SettingsView, BelowTheNarrowWidthTheSidebarGoesOnTopAndRowsStack) {
     EXPECT_EQ(view->sectionList()->flow(), QListView::TopToBottom);
 }
 
+// On a busy machine the window is on screen and holds the keyboard before the page has loaded;
+// the list is disabled meanwhile, so the keyboard went on to the project link.
+TEST(SettingsWindowOpening, TheKeyboardStartsOnTheSectionsHoweverLongLoadingTook) {
+    test::widgetTestApplication();
+    test::SettingsPageRig rig;
+    SettingsPageView view(rig.page, false);
+    view.resize(760, 560);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_EQ(rig.page.phase(), SettingsPage::Phase::Loading);
+    ASSERT_NE(QApplication::focusWidget(), view.sectionList());
+
+    ASSERT_TRUE(rig.openPage());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), view.sectionList());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(rig.page.section(), SectionId::Character);
+}
+
 // The window as the host makes it, with the sections that have views of their own (reminders,
 // alarms, AI), over a scratch data folder; no host command is there to answer.
 struct SettingsWindowRig {

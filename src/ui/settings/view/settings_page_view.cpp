@@ -183,6 +183,12 @@ void SettingsPageView::redraw() {
     }
     screens_->setCurrentWidget(scroll_);
     sections_->setEnabled(true);
+    if (!ready_) {
+        ready_ = true;
+        // While loading, the disabled list passed the keyboard on to whatever came next; the
+        // window opens with it on the sections, however long loading took.
+        sections_->setFocus();
+    }
     const settings_page::SectionInfo& section = settings_page::sectionInfo(page_.section());
     heading_->setText(QString::fromUtf8(section.label.data(), int(section.label.size())));
     header_->setText(QString::fromUtf8(section.header.data(), int(section.header.size())));

@@ -52,6 +52,7 @@ private:
     settings_page::SettingsPage& page_;
     std::function<void()> unsubscribe_;
     bool narrow_ = false;
+    bool ready_ = false;
     QBoxLayout* root_;
     QFrame* sidebar_;
     QWidget* brand_;
