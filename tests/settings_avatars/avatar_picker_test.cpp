@@ -41,6 +41,21 @@ TEST(AvatarPicker, ListsEveryAvatarMarksTheChosenOneAndChoosesAnother) {
     EXPECT_EQ(rig.character().avatarRevision, 0) << "choosing changes no artwork";
 }
 
+TEST(AvatarPicker, AListThatCannotBeReadSaysSoAndStillOffersTheBuiltInAvatars) {
+    AvatarsRig rig;
+    rig.addStillAvatar("mini-me", "Mini Me");
+    rig.host.listFailure = "permission denied";
+    rig.picker.open();
+    EXPECT_EQ(rig.picker.view().error, "Could not read the list of avatars.");
+    EXPECT_EQ(tileIds(rig.picker.view()), (std::vector<std::string>{"tobble"}));
+    EXPECT_TRUE(rig.log.contains("Could not list avatars"));
+
+    rig.host.listFailure.reset();
+    rig.picker.open();
+    EXPECT_FALSE(rig.picker.view().error);
+    EXPECT_EQ(tileIds(rig.picker.view()).size(), 2u);
+}
+
 TEST(AvatarPicker, DeletingTheWornAvatarGoesBackToTobbleAndRaisesTheRevision) {
     AvatarsRig rig;
     const std::string mini = rig.addStillAvatar("mini-me", "Mini Me");

@@ -10,13 +10,18 @@
 namespace tiko::test {
 
 // User avatars kept in memory as the host keeps them on disk: a saved manifest lists at once.
-// `failure` makes every save and delete fail with that text.
+// `failure` makes every save and delete fail with that text; `listFailure` the listing of the
+// user's avatars.
 struct MemoryAvatarHost final : ui::AvatarHost {
     std::map<std::string, ui::UserAvatarEntry> avatars;
     std::map<std::string, std::vector<ui::AvatarImage>> images;
     std::optional<std::string> failure;
+    std::optional<std::string> listFailure;
 
     Result<std::vector<ui::UserAvatarEntry>> listUserAvatars() override {
+        if (listFailure) {
+            return Result<std::vector<ui::UserAvatarEntry>>::failure(*listFailure);
+        }
         std::vector<ui::UserAvatarEntry> out;
         for (const auto& [id, entry] : avatars) {
             out.push_back(entry);

@@ -32,7 +32,15 @@ void AvatarPicker::open() {
 }
 
 void AvatarPicker::relist() {
-    avatars_ = ports_.registry.list(true);
+    auto listed = ports_.registry.listAfresh();
+    if (listed.ok()) {
+        avatars_ = std::move(listed).value();
+    } else {
+        log_.error("Could not list avatars", listed.error());
+        // The built-in avatars can still be worn.
+        avatars_ = ports_.registry.list();
+        view_.error = "Could not read the list of avatars.";
+    }
     draw();
 }
 

@@ -141,8 +141,10 @@ std::vector<AvatarListEntry> AvatarRegistry::listBuiltIn(const std::vector<PoseP
 std::vector<AvatarListEntry> AvatarRegistry::listUser() {
     std::vector<AvatarListEntry> out;
     auto records = host_.listUserAvatars();
+    userListFailure_.reset();
     if (!records.ok()) {
         log_.error("Could not list imported avatars", records.error());
+        userListFailure_ = records.error();
         return out;
     }
     for (const UserAvatarEntry& r : records.value()) {
@@ -177,6 +179,14 @@ const std::vector<AvatarListEntry>& AvatarRegistry::list(bool refresh) {
     }
     cache_ = std::move(all);
     return *cache_;
+}
+
+Result<std::vector<AvatarListEntry>> AvatarRegistry::listAfresh() {
+    const std::vector<AvatarListEntry>& all = list(true);
+    if (userListFailure_) {
+        return Result<std::vector<AvatarListEntry>>::failure(*userListFailure_);
+    }
+    return all;
 }
 
 std::vector<PosePackEntry> AvatarRegistry::listInstalledPosePacks() {

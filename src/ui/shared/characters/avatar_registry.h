@@ -37,6 +37,9 @@ public:
 
     // Built-in entries first, then user entries; cached until a save or delete, or refresh.
     const std::vector<AvatarListEntry>& list(bool refresh = false);
+    // The same, read afresh; fails when the user's avatars could not be listed (the cache then
+    // holds the built-in ones).
+    Result<std::vector<AvatarListEntry>> listAfresh();
 
     // Settings window only. A save gives the new avatar id ("user:{directory name}").
     Result<std::string> saveStillAvatar(const std::string& directoryName,
@@ -75,6 +78,7 @@ private:
     PageLogger log_;
     PackFileReader reader_;
     std::optional<std::vector<AvatarListEntry>> cache_;
+    std::optional<std::string> userListFailure_; // of the newest listing
 };
 
 } // namespace tiko::ui
