@@ -1,0 +1,259 @@
+#include "photo_importer_view.h"
+
+#include "erase_options_view.h"
+#include "importer_footer.h"
+#include "sheet_import_parts.h"
+#include "toggle_switch.h"
+#include "ui/settings/avatars/still_importer.h"
+#include "ui/settings/sheets/sheet_layouts.h"
+#include "widget_parts.h"
+
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace tiko::ui::settings_view {
+
+using settings_avatars::PhotoImporter;
+
+namespace {
+
+constexpr int kPromptLines = 14;
+constexpr int kCellSide = 64;
+constexpr int kCellsPerRow = 8;
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLineEdit* fieldOf(const QString& name, const QString& placeholder, int maxLength,
+                   QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setMaxLength(maxLength);
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(name);
+    return field;
+}
+
+} // namespace
+
+PhotoImporterView::PhotoImporterView(PhotoImporterDeps deps, std::function<void()> cancel,
+                                     QWidget* parent)
+    : QFrame(parent) {
+    importer_ = std::make_unique<PhotoImporter>(settings_avatars::PhotoImporterPorts{
+        deps.registry, std::move(deps.directoryNameFor), std::move(deps.saved),
+        std::move(deps.startSlicing), [](const std::string& text) { return copyToClipboard(text); },
+        timers_});
+
+    setProperty("role", "block");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 14, 18, 14);
+    column->addWidget(labelOf(QStringLiteral("Make an avatar from a photo"), "blockTitle", this));
+    column->addWidget(labelOf(
+        QStringLiteral("This app never sends anything anywhere, so you take the prompt to ChatGPT "
+                       "or Claude yourself and bring the picture back. What comes back is a sheet "
+                       "of 32 poses — including a full walk cycle, so the legs and arms actually "
+                       "move."),
+        "muted", this));
+    column->addWidget(buildPromptPart());
+    column->addWidget(buildSheetPart());
+
+    const ImporterFooter footer = addImporterFooter(
+        column, QStringLiteral("Save avatar"), std::move(cancel), [this] { importer_->save(); },
+        this);
+    error_ = footer.error;
+    save_ = footer.primary;
+
+    unsubscribe_ = importer_->subscribe([this] { draw(); });
+    draw();
+}
+
+PhotoImporterView::~PhotoImporterView() {
+    unsubscribe_();
+}
+
+QWidget* PhotoImporterView::buildPromptPart() {
+    auto* part = new QWidget(this);
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* fields = new QGridLayout();
+    name_ = fieldOf(QStringLiteral("Avatar name"), QStringLiteral("Ma"),
+                    settings_avatars::kAvatarNameMaxLength, part);
+    notes_ = fieldOf(QStringLiteral("Anything to add"),
+                     QStringLiteral("wearing a white saree, round glasses"),
+                     settings_avatars::kPhotoNotesMaxLength, part);
+    fields->addWidget(labelOf(QStringLiteral("Name"), "label", part), 0, 0);
+    fields->addWidget(name_, 0, 1);
+    fields->addWidget(labelOf(QStringLiteral("Anything to add"), "label", part), 1, 0);
+    fields->addWidget(notes_, 1, 1);
+    fields->setColumnStretch(1, 1);
+    column->addLayout(fields);
+    connect(name_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { importer_->setName(text.toStdString()); });
+    connect(notes_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { importer_->setNotes(text.toStdString()); });
+
+    const QString steps[] = {
+        QStringLiteral("Copy the prompt below."),
+        QStringLiteral("Open ChatGPT or Claude, attach a clear, well-lit photo of the person, and "
+                       "paste the prompt."),
+        QStringLiteral("Download the PNG it gives you back."),
+        QStringLiteral("Choose that file here. The poses are cut out of it automatically."),
+    };
+    int number = 1;
+    for (const QString& step : steps) {
+        column->addWidget(labelOf(QStringLiteral("%1. %2").arg(number++).arg(step), "muted", part));
+    }
+
+    auto* buttons = new QHBoxLayout();
+    copy_ = buttonOf(QStringLiteral("Copy the prompt"), "primary", part);
+    showPrompt_ = buttonOf(QStringLiteral("Show prompt"), "", part);
+    buttons->addWidget(copy_);
+    buttons->addWidget(showPrompt_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(copy_, &QPushButton::clicked, this, [this] { importer_->copyPrompt(); });
+    connect(showPrompt_, &QPushButton::clicked, this, [this] { importer_->togglePrompt(); });
+
+    prompt_ = new QPlainTextEdit(part);
+    prompt_->setReadOnly(true);
+    prompt_->setAccessibleName(QStringLiteral("Prompt"));
+    prompt_->setFixedHeight(QFontMetrics(prompt_->font()).lineSpacing() * kPromptLines + 12);
+    column->addWidget(prompt_);
+    return part;
+}
+
+QWidget* PhotoImporterView::buildSheetPart() {
+    auto* part = new QWidget(this);
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 6, 0, 0);
+
+    auto* switchLine = new QHBoxLayout();
+    removeBackground_ = new ToggleSwitch(part);
+    removeBackground_->setAccessibleName(QStringLiteral("Remove a flat background"));
+    switchLine->addWidget(removeBackground_);
+    switchLine->addWidget(labelOf(QStringLiteral("Remove a flat background"), "label", part));
+    switchLine->addWidget(
+        labelOf(QStringLiteral("— for when the model could not make it transparent"), "muted",
+                part),
+        1);
+    column->addLayout(switchLine);
+    connect(removeBackground_, &ToggleSwitch::toggled, this,
+            [this](bool on) { importer_->setRemoveBackground(on); });
+
+    auto* chooseLine = new QHBoxLayout();
+    choose_ = buttonOf(QStringLiteral("Choose the picture"), "", part);
+    working_ = labelOf(QStringLiteral("Working…"), "muted", part);
+    chooseLine->addWidget(choose_);
+    chooseLine->addWidget(working_, 1);
+    column->addLayout(chooseLine);
+    connect(choose_, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Choose the picture"), QString(),
+            QStringLiteral("Pictures (*.png *.gif *.webp *.jpg *.jpeg)"));
+        if (!path.isEmpty()) {
+            chooseFile(path);
+        }
+    });
+
+    slicedPart_ = new QWidget(part);
+    auto* sliced = new QVBoxLayout(slicedPart_);
+    sliced->setContentsMargins(0, 0, 0, 0);
+    summary_ = labelOf(QString(), "label", slicedPart_);
+    sliced->addWidget(summary_);
+    erase_ = new EraseOptionsView({[this](bool on) { importer_->setOptimize(on); },
+                                   [this](int value) { importer_->setTolerance(value); },
+                                   [this] { importer_->reapplyErase(); }},
+                                  slicedPart_);
+    sliced->addWidget(erase_);
+    auto* grid = new QGridLayout();
+    for (int i = 0; i < sheets::kAskedCellCount; ++i) {
+        auto* box = new QVBoxLayout();
+        Cell cell{new QLabel(slicedPart_), labelOf(QString(), "muted", slicedPart_)};
+        cell.picture->setFixedSize(kCellSide, kCellSide);
+        cell.picture->setAlignment(Qt::AlignCenter);
+        cell.slot->setAlignment(Qt::AlignHCenter);
+        box->addWidget(cell.picture, 0, Qt::AlignHCenter);
+        box->addWidget(cell.slot);
+        grid->addLayout(box, i / kCellsPerRow, i % kCellsPerRow);
+        cells_.push_back(cell);
+    }
+    sliced->addLayout(grid);
+    column->addWidget(slicedPart_);
+    return part;
+}
+
+void PhotoImporterView::chooseFile(const QString& path) {
+    auto bytes = readSheetFile(path);
+    if (!bytes.ok()) {
+        importer_->chooseFailed(bytes.error());
+        return;
+    }
+    importer_->chooseFile(std::move(bytes).value());
+}
+
+void PhotoImporterView::draw() {
+    const settings_avatars::PhotoImporterView& view = importer_->view();
+    showText(name_, view.name);
+    showText(notes_, view.notes);
+    copy_->setText(view.copied ? QStringLiteral("Copied") : QStringLiteral("Copy the prompt"));
+    showPrompt_->setText(view.promptShown ? QStringLiteral("Hide prompt")
+                                          : QStringLiteral("Show prompt"));
+    if (prompt_->toPlainText() != qText(view.prompt)) {
+        prompt_->setPlainText(qText(view.prompt));
+    }
+    prompt_->setVisible(view.promptShown);
+    {
+        const QSignalBlocker quiet(removeBackground_);
+        removeBackground_->setChecked(view.removeBackground);
+    }
+    choose_->setText(qText(view.chooseText));
+    choose_->setEnabled(!view.saving);
+    working_->setVisible(view.slicing);
+
+    slicedPart_->setVisible(view.sliced);
+    summary_->setText(qText(view.summary));
+    erase_->show(view.erase, !view.busy);
+    drawCells();
+
+    showError(error_, view.error);
+    save_->setText(view.saving ? QStringLiteral("Saving…") : QStringLiteral("Save avatar"));
+    save_->setEnabled(!view.busy);
+}
+
+void PhotoImporterView::drawCells() {
+    const settings_avatars::PhotoImporterView& view = importer_->view();
+    if (view.sheetRevision == cellsDrawn_) {
+        return;
+    }
+    cellsDrawn_ = view.sheetRevision;
+    const auto& sheet = importer_->sheet();
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const Cell& cell = cells_[i];
+        if (!sheet || i >= view.cells.size()) {
+            cell.picture->clear();
+            cell.slot->clear();
+            continue;
+        }
+        const settings_avatars::PhotoCell& shown = view.cells[i];
+        cell.picture->setPixmap(shown.empty ? QPixmap()
+                                            : cellPixmap(sheet->cells[i].preview, kCellSide));
+        if (shown.empty) {
+            cell.picture->setText(QStringLiteral("empty"));
+        }
+        cell.slot->setText(qText(shown.slot));
+        cell.picture->setProperty("empty", shown.empty);
+        cell.picture->setAccessibleName(qText(shown.slot) +
+                                        (shown.empty ? QStringLiteral(", empty") : QString()));
+    }
+}
+
+} // namespace tiko::ui::settings_view
