@@ -15,6 +15,9 @@ namespace tiko::test {
 struct MemoryAvatarHost final : ui::AvatarHost {
     std::map<std::string, ui::UserAvatarEntry> avatars;
     std::map<std::string, std::vector<ui::AvatarImage>> images;
+    // Installed pose packs in install order, and the images each brought.
+    std::vector<ui::PosePackEntry> posePacks;
+    std::map<std::string, std::vector<ui::AvatarImage>> poseImages; // by "{avatarId}/{packId}"
     std::optional<std::string> failure;
     std::optional<std::string> listFailure;
 
@@ -35,9 +38,7 @@ struct MemoryAvatarHost final : ui::AvatarHost {
         }
         return out;
     }
-    Result<std::vector<ui::PosePackEntry>> listAvatarPoses() override {
-        return std::vector<ui::PosePackEntry>{};
-    }
+    Result<std::vector<ui::PosePackEntry>> listAvatarPoses() override { return posePacks; }
     Status saveUserAvatar(const std::string& id, const std::string& manifest,
                           const std::vector<ui::AvatarImage>& saved) override {
         if (failure) {
@@ -55,11 +56,34 @@ struct MemoryAvatarHost final : ui::AvatarHost {
         images.erase(id);
         return {};
     }
-    Status saveAvatarPoses(const std::string&, const std::string&, const std::string&,
-                           const std::vector<ui::AvatarImage>&) override {
-        return Status::failure("no pose packs here");
+    // Kept under the avatar's id as given, which the pages match as well as the folder name.
+    Status saveAvatarPoses(const std::string& avatarId, const std::string& packId,
+                           const std::string& patch,
+                           const std::vector<ui::AvatarImage>& saved) override {
+        if (failure) {
+            return Status::failure(*failure);
+        }
+        dropPosePack(avatarId, packId);
+        posePacks.push_back({avatarId, packId, "/avatar-poses/" + avatarId + "/" + packId,
+                             nlohmann::ordered_json(patch), "1"});
+        poseImages[avatarId + "/" + packId] = saved;
+        return {};
     }
-    Status deleteAvatarPoses(const std::string&, const std::string&) override { return {}; }
+    Status deleteAvatarPoses(const std::string& avatarId, const std::string& packId) override {
+        if (failure) {
+            return Status::failure(*failure);
+        }
+        dropPosePack(avatarId, packId);
+        return {};
+    }
+
+private:
+    void dropPosePack(const std::string& avatarId, const std::string& packId) {
+        std::erase_if(posePacks, [&](const ui::PosePackEntry& p) {
+            return p.avatarKey == avatarId && p.packId == packId;
+        });
+        poseImages.erase(avatarId + "/" + packId);
+    }
 };
 
 } // namespace tiko::test

@@ -1,0 +1,363 @@
+#include "pose_pack_importer_view.h"
+
+#include "erase_options_view.h"
+#include "importer_footer.h"
+#include "pose_preview_card.h"
+#include "reference_image_file.h"
+#include "sheet_import_parts.h"
+#include "toggle_switch.h"
+#include "ui/settings/sheets/prompt_text.h"
+#include "widget_parts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tiko::ui::settings_view {
+
+using settings_avatars::PosePackImporter;
+using settings_avatars::PosePackImporterPorts;
+using sheets::PosePackLayout;
+
+namespace {
+
+constexpr int kPromptLines = 14;
+constexpr int kCardSide = 96;
+constexpr int kCardsPerRow = 4;
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A part of the importer: a widget holding a column, under its title when it has one.
+QVBoxLayout* partColumn(QWidget* part, const QString& title) {
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 6, 0, 6);
+    if (!title.isEmpty()) {
+        column->addWidget(labelOf(title, "blockTitle", part));
+    }
+    return column;
+}
+
+// A line of `column`: the label, then the field taking the rest.
+void addLabelled(QVBoxLayout* column, const QString& label, QWidget* field) {
+    auto* line = new QHBoxLayout();
+    line->addWidget(labelOf(label, "label", field->parentWidget()));
+    line->addWidget(field, 1);
+    column->addLayout(line);
+}
+
+void setTone(QWidget* widget, const char* tone) {
+    if (widget->property("tone").toString() != QLatin1String(tone)) {
+        widget->setProperty("tone", tone);
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+}
+
+} // namespace
+
+PosePackImporterView::PosePackImporterView(PosePackImporterDeps deps, std::function<void()> cancel,
+                                           QWidget* parent)
+    : QFrame(parent)
+    , deps_(std::move(deps)) {
+    importer_ = std::make_unique<PosePackImporter>(PosePackImporterPorts{
+        deps_.registry, deps_.avatarId, deps_.avatarName, deps_.posesChanged, deps_.startSlicing,
+        copyToClipboard, timers_, [this](const std::string& fileName, const std::string& url) {
+            return saveReferenceImage(fileName, url);
+        }});
+    const auto& view = importer_->view();
+
+    setProperty("role", "block");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 14, 18, 14);
+    column->addWidget(labelOf(qText(view.title), "blockTitle", this));
+    column->addWidget(labelOf(qText(view.hint), "muted", this));
+    nothingToAdd_ = labelOf(QString(), "label", this);
+    column->addWidget(nothingToAdd_);
+    packPart_ = buildPackPart();
+    column->addWidget(packPart_);
+    promptPart_ = buildPromptPart();
+    column->addWidget(promptPart_);
+    sheetPart_ = buildSheetPart();
+    column->addWidget(sheetPart_);
+
+    const ImporterFooter footer = addImporterFooter(
+        column, QStringLiteral("Install 8 poses"), std::move(cancel),
+        [this] { importer_->install(); }, this);
+    error_ = footer.error;
+    install_ = footer.primary;
+
+    unsubscribe_ = importer_->subscribe([this] { draw(); });
+    draw();
+}
+
+PosePackImporterView::~PosePackImporterView() {
+    unsubscribe_();
+}
+
+QWidget* PosePackImporterView::buildPackPart() {
+    auto* part = new QWidget(this);
+    auto* column = partColumn(part, QString());
+    pack_ = new QComboBox(part);
+    pack_->setAccessibleName(QStringLiteral("Choose Pose Pack"));
+    addLabelled(column, QStringLiteral("Choose Pose Pack:"), pack_);
+    connect(pack_, &QComboBox::activated, this, [this](int index) {
+        importer_->choosePack(pack_->itemData(index).toString().toStdString());
+    });
+
+    description_ = labelOf(QString(), "muted", part);
+    column->addWidget(description_);
+    auto* state = new QHBoxLayout();
+    badge_ = labelOf(QString(), "status", part);
+    badge_->setWordWrap(false);
+    state->addWidget(badge_);
+    state->addStretch(1);
+    removePack_ = buttonOf(QStringLiteral("Remove pack"), "danger", part);
+    state->addWidget(removePack_);
+    column->addLayout(state);
+    connect(removePack_, &QPushButton::clicked, this, [this] { importer_->removePack(); });
+
+    auto* poses = new QGridLayout();
+    poses->setColumnStretch(1, 1);
+    for (int i = 0; i < settings_avatars::kPackPoseCount; ++i) {
+        auto* label = labelOf(QString(), "label", part);
+        label->setWordWrap(false);
+        auto* description = labelOf(QString(), "muted", part);
+        poses->addWidget(label, i, 0, Qt::AlignTop);
+        poses->addWidget(description, i, 1);
+        poseLines_.emplace_back(label, description);
+    }
+    column->addLayout(poses);
+    return part;
+}
+
+QWidget* PosePackImporterView::buildPromptPart() {
+    auto* part = new QWidget(this);
+    auto* column = partColumn(part, QStringLiteral("Generate Sprite Sheet with Image Model"));
+    notes_ = new QLineEdit(part);
+    notes_->setMaxLength(int(sheets::kPromptNotesLimit));
+    notes_->setPlaceholderText(QStringLiteral("e.g. wearing blue hoodie, gentle expressions"));
+    notes_->setAccessibleName(QStringLiteral("Extra notes for model"));
+    addLabelled(column, QStringLiteral("Extra notes for model:"), notes_);
+    connect(notes_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { importer_->setNotes(text.toStdString()); });
+
+    auto* buttons = new QHBoxLayout();
+    copy_ = buttonOf(QStringLiteral("Copy prompt"), "", part);
+    download_ = buttonOf(QStringLiteral("Download reference image"), "", part);
+    showPrompt_ = buttonOf(QStringLiteral("Show prompt"), "", part);
+    buttons->addWidget(copy_);
+    buttons->addWidget(download_);
+    buttons->addWidget(showPrompt_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(copy_, &QPushButton::clicked, this, [this] { importer_->copyPrompt(); });
+    connect(download_, &QPushButton::clicked, this,
+            [this] { importer_->downloadReferenceImage(); });
+    connect(showPrompt_, &QPushButton::clicked, this, [this] { importer_->togglePrompt(); });
+
+    prompt_ = new QPlainTextEdit(part);
+    prompt_->setReadOnly(true);
+    prompt_->setAccessibleName(QStringLiteral("Prompt"));
+    prompt_->setFixedHeight(QFontMetrics(prompt_->font()).lineSpacing() * kPromptLines + 12);
+    column->addWidget(prompt_);
+    return part;
+}
+
+QWidget* PosePackImporterView::buildSheetPart() {
+    auto* part = new QWidget(this);
+    auto* column = partColumn(part, QStringLiteral("Import Generated Sprite Sheet"));
+
+    const QString removeText = QStringLiteral("Remove flat green / solid background");
+    auto* removeLine = new QHBoxLayout();
+    removeBackground_ = new ToggleSwitch(part);
+    removeBackground_->setAccessibleName(removeText);
+    removeLine->addWidget(removeBackground_);
+    removeLine->addWidget(labelOf(removeText, "label", part), 1);
+    column->addLayout(removeLine);
+    connect(removeBackground_, &ToggleSwitch::toggled, this,
+            [this](bool on) { importer_->setRemoveBackground(on); });
+
+    layout_ = new QComboBox(part);
+    layout_->setAccessibleName(QStringLiteral("Grid layout"));
+    layout_->addItem(QStringLiteral("8 columns × 4 rows (Standard — 2 poses per row)"),
+                     int(PosePackLayout::Standard));
+    layout_->addItem(QStringLiteral("4 columns × 8 rows (Stacked — 1 pose per row)"),
+                     int(PosePackLayout::Stacked));
+    addLabelled(column, QStringLiteral("Grid layout: "), layout_);
+    connect(layout_, &QComboBox::activated, this, [this](int index) {
+        importer_->chooseLayout(PosePackLayout(layout_->itemData(index).toInt()));
+    });
+
+    auto* chooseLine = new QHBoxLayout();
+    choose_ = buttonOf(QStringLiteral("Choose sprite sheet image"), "", part);
+    working_ = labelOf(QStringLiteral("Working…"), "muted", part);
+    chooseLine->addWidget(choose_);
+    chooseLine->addWidget(working_);
+    chooseLine->addStretch(1);
+    column->addLayout(chooseLine);
+    connect(choose_, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Choose sprite sheet image"), QString(),
+            QStringLiteral("Pictures (*.png *.gif *.webp *.jpg *.jpeg)"));
+        if (!path.isEmpty()) {
+            chooseFile(path);
+        }
+    });
+
+    previewPart_ = new QWidget(part);
+    auto* preview = new QVBoxLayout(previewPart_);
+    preview->setContentsMargins(0, 6, 0, 0);
+    preview->addWidget(labelOf(QStringLiteral("8-Pose Animated Preview"), "label", previewPart_));
+    preview->addWidget(labelOf(QStringLiteral("Review the 8 poses playing their 4-frame "
+                                              "animation loops before installing."),
+                               "muted", previewPart_));
+    erase_ = new EraseOptionsView({[this](bool on) { importer_->setOptimize(on); },
+                                   [this](int value) { importer_->setTolerance(value); },
+                                   [this] { importer_->reapplyErase(); }},
+                                  previewPart_);
+    preview->addWidget(erase_);
+    cardGrid_ = new QGridLayout();
+    preview->addLayout(cardGrid_);
+    column->addWidget(previewPart_);
+    return part;
+}
+
+void PosePackImporterView::chooseFile(const QString& path) {
+    auto bytes = readSheetFile(path);
+    if (!bytes) {
+        importer_->chooseFailed(bytes.error());
+        return;
+    }
+    importer_->chooseFile(std::move(bytes).value());
+}
+
+Status PosePackImporterView::saveReferenceImage(const std::string& fileName,
+                                                const std::string& thumbnailUrl) {
+    const QString offered = qText(fileName);
+    const QString path =
+        deps_.askSavePath
+            ? deps_.askSavePath(offered)
+            : QFileDialog::getSaveFileName(this, QStringLiteral("Download reference image"),
+                                           QDir::home().filePath(offered),
+                                           QStringLiteral("PNG image (*.png)"));
+    if (path.isEmpty()) {
+        return {};
+    }
+    return writeReferenceImage(thumbnailUrl, deps_.assets, path);
+}
+
+void PosePackImporterView::draw() {
+    const settings_avatars::PosePackImporterView& view = importer_->view();
+    const bool idle = !view.busy;
+
+    nothingToAdd_->setText(qText(view.nothingToAdd.value_or("")));
+    nothingToAdd_->setVisible(view.nothingToAdd.has_value());
+    const bool offered = !view.packs.empty();
+    packPart_->setVisible(offered);
+    promptPart_->setVisible(offered);
+    sheetPart_->setVisible(offered);
+
+    {
+        const QSignalBlocker quiet(pack_);
+        // Filled again only when the choices changed, so that an open list stays open.
+        bool same = pack_->count() == int(view.packs.size());
+        for (int i = 0; same && i < pack_->count(); ++i) {
+            same = pack_->itemText(i) == qText(view.packs[std::size_t(i)].text);
+        }
+        if (!same) {
+            pack_->clear();
+            for (const auto& choice : view.packs) {
+                pack_->addItem(qText(choice.text), qText(choice.id));
+            }
+        }
+        pack_->setCurrentIndex(pack_->findData(qText(view.packId)));
+    }
+    pack_->setEnabled(idle);
+    description_->setText(qText(view.packDescription));
+    badge_->setText(view.installed ? QStringLiteral("Pack Installed")
+                                   : QStringLiteral("Not Installed"));
+    setTone(badge_, view.installed ? "ok" : "pending");
+    removePack_->setVisible(view.installed);
+    removePack_->setEnabled(idle);
+    for (std::size_t i = 0; i < poseLines_.size(); ++i) {
+        const bool shown = i < view.poses.size();
+        poseLines_[i].first->setText(shown ? qText(view.poses[i].label) : QString());
+        poseLines_[i].second->setText(shown ? qText(view.poses[i].description) : QString());
+    }
+
+    showText(notes_, view.notes);
+    copy_->setText(view.copied ? QStringLiteral("Copied prompt") : QStringLiteral("Copy prompt"));
+    showPrompt_->setText(view.promptShown ? QStringLiteral("Hide prompt")
+                                          : QStringLiteral("Show prompt"));
+    if (prompt_->toPlainText() != qText(view.prompt)) {
+        prompt_->setPlainText(qText(view.prompt));
+    }
+    prompt_->setVisible(view.promptShown);
+
+    {
+        const QSignalBlocker quiet(removeBackground_);
+        removeBackground_->setChecked(importer_->eraseOptions().removeBackground());
+    }
+    {
+        const QSignalBlocker quiet(layout_);
+        layout_->setCurrentIndex(layout_->findData(int(view.layout)));
+    }
+    layout_->setEnabled(idle);
+    choose_->setText(view.sliced ? QStringLiteral("Choose a different picture")
+                                 : QStringLiteral("Choose sprite sheet image"));
+    choose_->setEnabled(idle);
+    working_->setVisible(view.slicing);
+    erase_->show(importer_->eraseOptions(), idle);
+    drawPreview();
+
+    showError(error_, view.error);
+    install_->setVisible(view.sliced);
+    install_->setText(view.installing ? QStringLiteral("Installing…")
+                                      : QStringLiteral("Install 8 poses"));
+    install_->setEnabled(idle);
+    download_->setEnabled(idle);
+}
+
+void PosePackImporterView::drawPreview() {
+    const auto& sheet = importer_->sheet();
+    previewPart_->setVisible(sheet.has_value());
+    const auto& view = importer_->view();
+    if (view.sheetRevision == cardsDrawn_) {
+        return;
+    }
+    cardsDrawn_ = view.sheetRevision;
+    for (PosePreviewCard* card : cards_) {
+        delete card;
+    }
+    cards_.clear();
+    if (!sheet) {
+        return;
+    }
+    const auto& preview = view.preview;
+    for (std::size_t i = 0; i < preview.size(); ++i) {
+        std::array<QPixmap, 4> frames;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            if (const auto cell = preview[i].cells[f]) {
+                frames[f] = cellPixmap(sheet->cells[std::size_t(*cell)].preview, kCardSide);
+            }
+        }
+        auto* card = new PosePreviewCard(qText(preview[i].label), qText(preview[i].motionKind),
+                                         std::move(frames), preview[i].framePeriodMs, previewPart_);
+        cardGrid_->addWidget(card, int(i) / kCardsPerRow, int(i) % kCardsPerRow);
+        cards_.push_back(card);
+    }
+}
+
+} // namespace tiko::ui::settings_view
