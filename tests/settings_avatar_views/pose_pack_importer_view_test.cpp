@@ -127,6 +127,7 @@ TEST_F(PosePackImporterWidget, ASlicedSheetPlaysItsPosesAndInstallsThenTheDrawnP
 TEST_F(PosePackImporterWidget, ThePromptIsCopiedAndShownAndTheReferenceImageSavedWhole) {
     host.posePacks.push_back({"tobble", "focus", "/avatar-poses/tobble/focus", "{}", "1"});
     open("tobble", "Tiko Tobble");
+    EXPECT_EQ(importer->firstField(), named<QComboBox>("Choose Pose Pack"));
     QApplication::clipboard()->clear();
     click("Copy prompt");
     EXPECT_NE(named<QPushButton>("Copied prompt"), nullptr);
@@ -146,6 +147,17 @@ TEST_F(PosePackImporterWidget, ThePromptIsCopiedAndShownAndTheReferenceImageSave
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     ASSERT_TRUE(thumbnail.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), thumbnail.readAll());
+}
+
+TEST_F(PosePackImporterWidget, AnAvatarWithEveryPoseIsToldSoAndOnlyCancelIsLeft) {
+    open("tobble", "Tiko Tobble");
+    EXPECT_NE(named<QLabel>("Tiko Tobble already has every pose of the three pose packs, so "
+                            "there is no pack to add."),
+              nullptr);
+    EXPECT_EQ(named<QComboBox>("Choose Pose Pack"), nullptr);
+    EXPECT_EQ(named<QPushButton>("Copy prompt"), nullptr);
+    EXPECT_EQ(named<QPushButton>("Choose sprite sheet image"), nullptr);
+    EXPECT_EQ(importer->firstField(), named<QPushButton>("Cancel"));
 }
 
 TEST_F(PosePackImporterWidget, AFileThatCannotBeSlicedIsToldInTheImporter) {

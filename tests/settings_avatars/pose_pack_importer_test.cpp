@@ -185,6 +185,8 @@ TEST_F(PosePackImporterTest, APackThatWouldAddNothingIsNotOfferedAndAnAvatarWith
     tobble->removePack();
     EXPECT_TRUE(rig.host.posePacks.empty());
     EXPECT_TRUE(tobble->view().packs.empty());
+    EXPECT_TRUE(tobble->view().nothingToAdd);
+    EXPECT_TRUE(tobble->view().poses.empty()) << "no pack stays chosen that cannot be offered";
     EXPECT_EQ(posesChanged, 1);
 }
 

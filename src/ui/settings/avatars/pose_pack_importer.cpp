@@ -50,14 +50,6 @@ PosePackImporter::PosePackImporter(PosePackImporterPorts ports)
     view_.hint = "Add 8 animated poses (4 frames each) to " + ports_.avatarName +
                  ". The 12 default poses always remain intact.";
     listInstalled();
-    const auto& packs = view_.packs;
-    const auto first = std::find_if(packs.begin(), packs.end(),
-                                    [](const PackChoice& p) { return p.id == kFirstPack; });
-    if (first != packs.end()) {
-        view_.packId = first->id;
-    } else if (!packs.empty()) {
-        view_.packId = packs.front().id;
-    }
     draw();
 }
 
@@ -66,9 +58,7 @@ std::function<void()> PosePackImporter::subscribe(std::function<void()> listener
 }
 
 void PosePackImporter::choosePack(const std::string& packId) {
-    if (view_.busy || packId == view_.packId ||
-        std::none_of(view_.packs.begin(), view_.packs.end(),
-                     [&packId](const PackChoice& p) { return p.id == packId; })) {
+    if (view_.busy || packId == view_.packId || !offers(packId)) {
         return;
     }
     view_.packId = packId;
@@ -267,6 +257,17 @@ void PosePackImporter::listInstalled() {
     } else {
         view_.nothingToAdd.reset();
     }
+    // At first, or when the chosen pack went with its removal: "everyday", else the first one.
+    if (!offers(view_.packId)) {
+        view_.packId = offers(kFirstPack)    ? std::string(kFirstPack)
+                       : view_.packs.empty() ? std::string()
+                                             : view_.packs.front().id;
+    }
+}
+
+bool PosePackImporter::offers(std::string_view packId) const {
+    return std::any_of(view_.packs.begin(), view_.packs.end(),
+                       [packId](const PackChoice& p) { return p.id == packId; });
 }
 
 void PosePackImporter::draw() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tiko::ui::settings_avatars {
@@ -128,7 +129,9 @@ private:
     // again.
     void runChange(bool& running, const std::function<Status()>& change);
     void slicingChanged();
+    // Lists the installed packs and what can be chosen; keeps the chosen pack while it can be.
     void listInstalled();
+    bool offers(std::string_view packId) const;
     void draw();
 
     PosePackImporterPorts ports_;

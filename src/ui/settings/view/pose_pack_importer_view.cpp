@@ -96,6 +96,7 @@ PosePackImporterView::PosePackImporterView(PosePackImporterDeps deps, std::funct
         column, QStringLiteral("Install 8 poses"), std::move(cancel),
         [this] { importer_->install(); }, this);
     error_ = footer.error;
+    cancel_ = footer.cancel;
     install_ = footer.primary;
 
     unsubscribe_ = importer_->subscribe([this] { draw(); });
@@ -232,6 +233,10 @@ QWidget* PosePackImporterView::buildSheetPart() {
     preview->addLayout(cardGrid_);
     column->addWidget(previewPart_);
     return part;
+}
+
+QWidget* PosePackImporterView::firstField() const {
+    return importer_->view().packs.empty() ? static_cast<QWidget*>(cancel_) : pack_;
 }
 
 void PosePackImporterView::chooseFile(const QString& path) {

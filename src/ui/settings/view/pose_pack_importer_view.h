@@ -46,6 +46,8 @@ public:
     PosePackImporterView(PosePackImporterDeps deps, std::function<void()> cancel, QWidget* parent);
     ~PosePackImporterView() override;
 
+    // Where the keyboard starts when the importer opens.
+    QWidget* firstField() const;
     // Reads and slices the sheet at `path`, as choosing it in the dialog does.
     void chooseFile(const QString& path);
 
@@ -92,6 +94,7 @@ private:
     int cardsDrawn_ = -1; // the sheet revision the cards show
 
     QLabel* error_;
+    QPushButton* cancel_;
     QPushButton* install_;
 };
 
