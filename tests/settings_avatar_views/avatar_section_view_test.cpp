@@ -2,6 +2,9 @@
 #include "support/settings_page_rig.h"
 #include "support/widget_keyboard.h"
 #include "ui/settings/view/avatar_section_view.h"
+#include "ui/settings/view/photo_importer_view.h"
+#include "ui/settings/view/pose_pack_importer_view.h"
+#include "ui/settings/view/qt_slicing.h"
 #include "ui/settings/view/still_importer_view.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace tiko::ui::settings_view {
 namespace {
@@ -26,9 +30,11 @@ protected:
         ASSERT_TRUE(openPage());
         section = std::make_unique<AvatarSectionView>(AvatarSectionDeps{
             avatars, page, [](const std::string&) { return std::string("mini-me"); }, AssetScope(),
-            log});
+            qtStartSlicing(log), log});
         section->resize(700, 900);
         section->show();
+        section->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(section.get()));
         section->opened();
         QApplication::processEvents();
     }
@@ -76,12 +82,13 @@ TEST_F(AvatarSection, StillPicturesBecomeTheAvatarOnTheDesktop) {
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     QApplication::processEvents();
-    StillImporterView* importer = section->stillImporter();
+    StillImporterView* importer = section->importer<StillImporterView>();
     ASSERT_NE(importer, nullptr);
     EXPECT_FALSE(add->isVisible()) << "one importer at a time, in place of the buttons";
 
     QLineEdit* name = named<QLineEdit>("Avatar name");
     ASSERT_NE(name, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), name) << "the keyboard went on to the importer";
     QTest::keyClicks(name, "Mini Me");
     importer->chooseFile("idle", picture("me.png", Qt::red));
     importer->chooseFile("happy", picture("glad.PNG", Qt::green));
@@ -94,16 +101,20 @@ TEST_F(AvatarSection, StillPicturesBecomeTheAvatarOnTheDesktop) {
     ASSERT_EQ(host.images.count("mini-me"), 1u) << errorShown().toStdString();
     EXPECT_EQ(host.images.at("mini-me").size(), 2u);
     EXPECT_EQ(host.images.at("mini-me")[1].extension, "png");
-    EXPECT_EQ(section->stillImporter(), nullptr);
+    EXPECT_EQ(section->importer<StillImporterView>(), nullptr);
     EXPECT_EQ(page.settings().character.characterId, "user:mini-me");
     EXPECT_EQ(page.settings().character.avatarRevision, 1);
     QToolButton* mine = named<QToolButton>("Mini Me");
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(mine->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), mine) << "the keyboard left the closed importer";
 
-    QTest::mouseClick(named<QPushButton>("Delete Mini Me"), Qt::LeftButton);
+    QTest::keyClick(mine, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>("Delete Mini Me"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QApplication::processEvents();
     EXPECT_EQ(named<QToolButton>("Mini Me"), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), named<QToolButton>("Tiko Tobble"));
     EXPECT_EQ(page.settings().character.characterId, "tobble");
     EXPECT_EQ(page.settings().character.avatarRevision, 2);
 }
@@ -111,7 +122,7 @@ TEST_F(AvatarSection, StillPicturesBecomeTheAvatarOnTheDesktop) {
 TEST_F(AvatarSection, AFileThatCannotBeUsedIsToldInTheImporter) {
     QTest::mouseClick(named<QPushButton>("Add still pictures…"), Qt::LeftButton);
     QApplication::processEvents();
-    StillImporterView* importer = section->stillImporter();
+    StillImporterView* importer = section->importer<StillImporterView>();
     ASSERT_NE(importer, nullptr);
 
     const QString bitmap = QString::fromStdString((dir.path() / "old.bmp").string());
@@ -132,8 +143,46 @@ TEST_F(AvatarSection, AFileThatCannotBeUsedIsToldInTheImporter) {
 
     QTest::mouseClick(named<QPushButton>("Cancel"), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(section->stillImporter(), nullptr);
+    EXPECT_EQ(section->importer<StillImporterView>(), nullptr);
     EXPECT_NE(named<QPushButton>("Add still pictures…"), nullptr);
+}
+
+// Each way of making an avatar opens in place of the three buttons with the keyboard on it, and
+// Cancel gives the keyboard back to the chosen avatar. Custom poses are for the chosen avatar.
+TEST_F(AvatarSection, EachImporterOpensWithTheKeyboardAndCancelGivesItBack) {
+    ASSERT_TRUE(avatars.saveStillAvatar("mini-me", "Mini Me", {{"idle", "png", "aWRsZQ=="}}).ok());
+    section->closed();
+    section->opened();
+    QApplication::processEvents();
+    QTest::mouseClick(named<QToolButton>("Mini Me"), Qt::LeftButton);
+    QApplication::processEvents();
+
+    const auto openAndCancel = [&](const QString& opener, auto* kind) {
+        using Importer = std::remove_pointer_t<decltype(kind)>;
+        SCOPED_TRACE(opener.toStdString());
+        QPushButton* button = named<QPushButton>(opener);
+        ASSERT_NE(button, nullptr);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QApplication::processEvents();
+        Importer* importer = section->importer<Importer>();
+        ASSERT_NE(importer, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), importer->firstField());
+        EXPECT_EQ(named<QPushButton>(opener), nullptr) << "one importer at a time";
+        QTest::mouseClick(named<QPushButton>("Cancel"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(section->importer<Importer>(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), named<QToolButton>("Mini Me"));
+    };
+    openAndCancel(QStringLiteral("Make one from a photo…"),
+                  static_cast<PhotoImporterView*>(nullptr));
+    openAndCancel(QStringLiteral("Add custom poses…"), static_cast<PosePackImporterView*>(nullptr));
+
+    QTest::mouseClick(named<QPushButton>("Add custom poses…"), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* poses = section->importer<PosePackImporterView>();
+    ASSERT_NE(poses, nullptr);
+    EXPECT_NE(named<QLabel>("Custom Poses for Mini Me"), nullptr);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "support/event_loop_slicing.h"
 #include "support/memory_avatar_host.h"
 #include "support/page_log_capture.h"
 #include "support/widget_keyboard.h"
 #include "ui/settings/sheets/qt_sheet_codec.h"
 #include "ui/settings/view/photo_importer_view.h"
+#include "ui/settings/view/qt_slicing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,7 +27,7 @@ protected:
         importer = std::make_unique<PhotoImporterView>(
             PhotoImporterDeps{avatars, [](const std::string&) { return std::string("ma"); },
                               [this](const std::string& id) { saved.push_back(id); },
-                              test::eventLoopSlicing(codec, log)},
+                              qtStartSlicing(log, codec)},
             [this] { ++cancelled; }, nullptr);
         importer->resize(800, 1400);
         importer->show();

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -179,6 +181,33 @@ TEST_F(SettingsView, BelowTheNarrowWidthTheSidebarGoesOnTopAndRowsStack) {
     view->resize(900, 600);
     QApplication::processEvents();
     EXPECT_EQ(view->sectionList()->flow(), QListView::TopToBottom);
+}
+
+TEST_F(SettingsView, TheSectionScrollsToWhateverHasTheKeyboard) {
+    view->resize(760, 320);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    open(SectionId::Behavior);
+    const std::vector<QWidget*> order = test::tabOrderFrom(view->sectionList());
+    ASSERT_GE(order.size(), 3u);
+    QWidget* last = order.back();
+    auto* scroll = last->parentWidget();
+    while (scroll != nullptr && qobject_cast<QScrollArea*>(scroll) == nullptr) {
+        scroll = scroll->parentWidget();
+    }
+    ASSERT_NE(scroll, nullptr);
+    QWidget* viewport = static_cast<QScrollArea*>(scroll)->viewport();
+    const auto shown = [&](QWidget* w) {
+        const QRect where(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        return viewport->rect().contains(where);
+    };
+    view->sectionList()->setFocus();
+    static_cast<QScrollArea*>(scroll)->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_FALSE(shown(last)) << "the window is tall enough to show it anyway";
+    last->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown(last));
 }
 
 // On a busy machine the window is on screen and holds the keyboard before the page has loaded;

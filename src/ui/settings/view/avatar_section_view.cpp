@@ -1,9 +1,12 @@
 #include "avatar_section_view.h"
 
+#include "photo_importer_view.h"
+#include "pose_pack_importer_view.h"
 #include "schedule_card_widgets.h"
 #include "still_importer_view.h"
 #include "widget_parts.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,12 +52,17 @@ AvatarSectionView::AvatarSectionView(AvatarSectionDeps deps, QWidget* parent)
     openers_ = new QWidget(block);
     auto* openers = new QHBoxLayout(openers_);
     openers->setContentsMargins(0, 0, 0, 0);
-    addStills_ = buttonOf(QStringLiteral("Add still pictures…"), "", openers_);
-    openers->addWidget(addStills_);
+    const auto opener = [this, openers](const QString& text, ImporterKind kind) {
+        QPushButton* button = buttonOf(text, "", openers_);
+        openers->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, kind] { picker_->openImporter(kind); });
+        return button;
+    };
+    fromPhoto_ = opener(QStringLiteral("Make one from a photo…"), ImporterKind::Photo);
+    addStills_ = opener(QStringLiteral("Add still pictures…"), ImporterKind::Stills);
+    addPoses_ = opener(QStringLiteral("Add custom poses…"), ImporterKind::Poses);
     openers->addStretch(1);
     column->addWidget(openers_);
-    connect(addStills_, &QPushButton::clicked, this,
-            [this] { picker_->openImporter(ImporterKind::Stills); });
 
     importerSlot_ = new QVBoxLayout();
     outer->addLayout(importerSlot_);
@@ -76,8 +84,9 @@ void AvatarSectionView::opened() {
 }
 
 void AvatarSectionView::closed() {
-    delete still_;
-    still_ = nullptr;
+    delete importer_;
+    importer_ = nullptr;
+    importerKind_ = ImporterKind::None;
     if (unsubscribe_) {
         unsubscribe_();
         unsubscribe_ = nullptr;
@@ -102,6 +111,16 @@ QPixmap AvatarSectionView::thumbnailOf(const std::optional<std::string>& url) co
 
 void AvatarSectionView::draw() {
     const settings_avatars::AvatarPickerView& view = picker_->view();
+    // The grid is made anew and the importer may close: whoever had the keyboard in the grid
+    // gets it back on the same button, or on the chosen avatar when that button is gone or the
+    // importer closed. While a deletion runs every button is disabled, and a new avatar is
+    // listed only after its importer closed: the keyboard waits for a draw that has its button.
+    QWidget* had = QApplication::focusWidget();
+    const bool importerWasOpen = importer_ != nullptr;
+    if (!keyboardReturnsTo_ && had != nullptr && grid_->isAncestorOf(had)) {
+        keyboardReturnsTo_ = had->accessibleName();
+    }
+    QWidget* chosenTile = nullptr;
     while (QLayoutItem* item = tiles_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // Out of the grid at once (its button may still be running): the Tab chain is
@@ -130,6 +149,9 @@ void AvatarSectionView::draw() {
         const std::string id = tile.id;
         connect(button, &QToolButton::clicked, this, [this, id] { picker_->choose(id); });
         stack->addWidget(button);
+        if (tile.chosen) {
+            chosenTile = button;
+        }
         if (tile.deletable) {
             auto* remove = buttonOf(QStringLiteral("Delete"), "danger", cell);
             remove->setAccessibleName(
@@ -140,50 +162,115 @@ void AvatarSectionView::draw() {
         }
         stack->addStretch(1);
         tiles_->addWidget(cell, i / kTilesPerRow, i % kTilesPerRow, Qt::AlignTop);
+        cell->show();
         ++i;
     }
     error_->setText(QString::fromStdString(view.error.value_or("")));
     error_->setVisible(view.error.has_value());
     openers_->setVisible(view.importer == ImporterKind::None);
-    addStills_->setEnabled(!view.busy);
+    for (QPushButton* opener : {fromPhoto_, addStills_, addPoses_}) {
+        opener->setEnabled(!view.busy);
+    }
+    addPoses_->setEnabled(!view.busy && !view.posesFor.empty());
     drawImporter();
+    // An importer closes on its own buttons, which may have passed the keyboard on (to the
+    // section list, say) when they were disabled while saving.
+    if (importerWasOpen && importer_ == nullptr) {
+        keyboardReturnsTo_ = QString();
+    }
+    if (keyboardReturnsTo_) {
+        QWidget* target = chosenTile;
+        for (QAbstractButton* b : grid_->findChildren<QAbstractButton*>()) {
+            if (!keyboardReturnsTo_->isEmpty() && b->accessibleName() == *keyboardReturnsTo_ &&
+                b->isVisible()) {
+                target = b;
+            }
+        }
+        if (target != nullptr && target->isEnabled()) {
+            target->setFocus();
+            keyboardReturnsTo_.reset();
+        }
+    }
 }
 
 void AvatarSectionView::drawImporter() {
-    const bool stills = picker_->view().importer == ImporterKind::Stills;
-    if (stills && still_ == nullptr) {
-        still_ = new StillImporterView(
-            settings_avatars::StillImporterPorts{
-                deps_.registry, deps_.directoryNameFor,
-                // The importer's own button is running: let it return before the importer goes.
-                [this](const std::string& id) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, id] {
-                            if (picker_) {
-                                picker_->avatarSaved(id);
-                            }
-                        },
-                        Qt::QueuedConnection);
-                }},
-            [this] {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (picker_) {
-                            picker_->closeImporter();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            },
-            this);
-        importerSlot_->addWidget(still_);
-    } else if (!stills && still_ != nullptr) {
-        still_->hide();
-        still_->deleteLater();
-        still_ = nullptr;
+    const ImporterKind kind = picker_->view().importer;
+    if (kind == importerKind_) {
+        chainFocus();
+        return;
+    }
+    if (importer_ != nullptr) {
+        importer_->hide();
+        importer_->deleteLater();
+        importer_ = nullptr;
+    }
+    importerKind_ = kind;
+    QWidget* first = nullptr;
+    switch (kind) {
+    case ImporterKind::None:
+        break;
+    case ImporterKind::Stills: {
+        auto* still = new StillImporterView(
+            {deps_.registry, deps_.directoryNameFor,
+             [this](const std::string& id) { later([this, id] { picker_->avatarSaved(id); }); }},
+            [this] { later([this] { picker_->closeImporter(); }); }, this);
+        importer_ = still;
+        first = still->firstField();
+        break;
+    }
+    case ImporterKind::Photo: {
+        auto* photo = new PhotoImporterView(
+            {deps_.registry, deps_.directoryNameFor,
+             [this](const std::string& id) { later([this, id] { picker_->avatarSaved(id); }); },
+             deps_.startSlicing},
+            [this] { later([this] { picker_->closeImporter(); }); }, this);
+        importer_ = photo;
+        first = photo->firstField();
+        break;
+    }
+    case ImporterKind::Poses: {
+        const std::string& id = picker_->view().posesFor;
+        auto* poses = new PosePackImporterView(
+            {deps_.registry, id, nameOf(id), [this] { later([this] { picker_->posesChanged(); }); },
+             deps_.startSlicing, deps_.assets, nullptr},
+            [this] { later([this] { picker_->closeImporter(); }); }, this);
+        importer_ = poses;
+        first = poses->firstField();
+        break;
+    }
+    }
+    if (importer_ != nullptr) {
+        importerSlot_->addWidget(importer_);
+        // The button that opened it is gone; the keyboard goes on to the importer (which must
+        // be shown to take it).
+        importer_->show();
+        if (first != nullptr) {
+            first->setFocus();
+        }
     }
     chainFocus();
+}
+
+// The importers call back from their own buttons: let the button return before the importer
+// goes.
+void AvatarSectionView::later(std::function<void()> step) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, step = std::move(step)] {
+            if (picker_) {
+                step();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::string AvatarSectionView::nameOf(const std::string& id) const {
+    for (const settings_avatars::AvatarTile& tile : picker_->view().tiles) {
+        if (tile.id == id) {
+            return tile.name;
+        }
+    }
+    return id;
 }
 
 void AvatarSectionView::chainFocus() {
@@ -196,9 +283,9 @@ void AvatarSectionView::chainFocus() {
         }
     };
     takeFocusable(grid_);
-    order.push_back(addStills_);
-    if (still_ != nullptr) {
-        takeFocusable(still_);
+    order.insert(order.end(), {fromPhoto_, addStills_, addPoses_});
+    if (importer_ != nullptr) {
+        takeFocusable(importer_);
     }
     chainTabOrder(order);
 }

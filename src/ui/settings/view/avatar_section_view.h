@@ -2,12 +2,14 @@
 
 #include "section_view.h"
 #include "ui/settings/avatars/avatar_picker.h"
-#include "ui/settings/avatars/still_importer.h"
+#include "ui/settings/avatars/sheet_import.h"
 #include "ui/settings/page/settings_page.h"
 #include "ui/shared/characters/frame_url.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QGridLayout;
@@ -17,8 +19,6 @@ class QVBoxLayout;
 
 namespace tiko::ui::settings_view {
 
-class StillImporterView;
-
 struct AvatarSectionDeps {
     AvatarRegistry& registry;
     settings_page::SettingsPage& page;
@@ -26,6 +26,8 @@ struct AvatarSectionDeps {
     std::function<std::string(const std::string& displayName)> directoryNameFor;
     // Where user avatars' pictures may be read from.
     AssetScope assets;
+    // Slicing of the sheets the photo and pose importers are given.
+    settings_avatars::StartSlicing startSlicing;
     PageLogSink& sink;
 };
 
@@ -41,11 +43,17 @@ public:
     void opened() override;
     void closed() override;
 
-    StillImporterView* stillImporter() const { return still_; }
+    // The importer open under the grid, if it is of that kind.
+    template <typename Importer>
+    Importer* importer() const {
+        return qobject_cast<Importer*>(importer_);
+    }
 
 private:
     void draw();
     void drawImporter();
+    void later(std::function<void()> step);
+    std::string nameOf(const std::string& id) const;
     // Tab goes through the row as it reads: the avatars, the importer buttons, the importer.
     void chainFocus();
     QPixmap thumbnailOf(const std::optional<std::string>& url) const;
@@ -59,9 +67,15 @@ private:
     QGridLayout* tiles_;
     QLabel* error_;
     QWidget* openers_;
+    QPushButton* fromPhoto_;
     QPushButton* addStills_;
+    QPushButton* addPoses_;
     QVBoxLayout* importerSlot_;
-    StillImporterView* still_ = nullptr;
+    QWidget* importer_ = nullptr;
+    settings_avatars::ImporterKind importerKind_ = settings_avatars::ImporterKind::None;
+    // The button of the grid (by accessible name; empty for the chosen avatar) that gets the
+    // keyboard back once the grid is drawn again.
+    std::optional<QString> keyboardReturnsTo_;
 };
 
 } // namespace tiko::ui::settings_view

@@ -191,6 +191,10 @@ QWidget* PhotoImporterView::buildSheetPart() {
     return part;
 }
 
+QWidget* PhotoImporterView::firstField() const {
+    return name_;
+}
+
 void PhotoImporterView::chooseFile(const QString& path) {
     auto bytes = readSheetFile(path);
     if (!bytes.ok()) {

@@ -37,6 +37,8 @@ public:
     PhotoImporterView(PhotoImporterDeps deps, std::function<void()> cancel, QWidget* parent);
     ~PhotoImporterView() override;
 
+    // Where the keyboard starts when the importer opens.
+    QWidget* firstField() const;
     // Reads and slices the sheet at `path`, as choosing it in the dialog does.
     void chooseFile(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "ai_section_view.h"
 #include "alarm_section_view.h"
 #include "avatar_section_view.h"
+#include "qt_slicing.h"
 #include "reminder_section_view.h"
 #include "settings_page_view.h"
 #include "settings_style.h"
@@ -82,7 +83,7 @@ void QtSettingsPage::addSectionViews() {
                               [this](const std::string& name) {
                                   return registry_.newDirectoryName(name, clock_.nowMs());
                               },
-                              assets_, sink_}));
+                              assets_, qtStartSlicing(sink_), sink_}));
     const ScheduleSectionDeps schedules{*lists_,
                                         *reminders_,
                                         *alarms_,

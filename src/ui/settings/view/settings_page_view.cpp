@@ -2,6 +2,7 @@
 
 #include "settings_style.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -156,6 +157,13 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
         }
     });
     connect(projectLink_, &QPushButton::clicked, this, [this] { page_.openProjectPage(); });
+    // The scroll area takes no focus itself, so it does not follow the keyboard on its own:
+    // whatever gets the focus in the section, by Tab or because it just opened, is scrolled to.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && scroll_->widget()->isAncestorOf(now)) {
+            scroll_->ensureWidgetVisible(now);
+        }
+    });
 
     unsubscribe_ = page_.subscribe([this] { redraw(); });
     redraw();

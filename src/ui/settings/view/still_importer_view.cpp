@@ -102,6 +102,10 @@ StillImporterView::~StillImporterView() {
     unsubscribe_();
 }
 
+QWidget* StillImporterView::firstField() const {
+    return name_;
+}
+
 void StillImporterView::chooseFile(const std::string& slot, const QString& path) {
     const QFileInfo info(path);
     const std::string fileName = info.fileName().toStdString();

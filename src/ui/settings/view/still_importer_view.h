@@ -24,6 +24,8 @@ public:
                       QWidget* parent);
     ~StillImporterView() override;
 
+    // Where the keyboard starts when the importer opens.
+    QWidget* firstField() const;
     // Reads the file at `path` for the still slot `slot`, as choosing it in the dialog does.
     void chooseFile(const std::string& slot, const QString& path);
 
