@@ -162,6 +162,22 @@ TEST_F(SheetSlicer, ABlankSheetHasNoBoundsAndNoBaseline) {
     EXPECT_FALSE(result->baselineY);
 }
 
+TEST_F(SheetSlicer, PreviewsAreShrunkButTheCellsKeepTheirSize) {
+    RgbaImage sheet = filledPicture(80, 40, kClear);
+    fillBox(sheet, 45, 10, 70, 36, kInk);
+    SliceOptions options = grid(2, 1);
+    options.previewSide = 10;
+    const auto result = slice(sheet, options);
+    ASSERT_TRUE(result.ok()) << result.error();
+    for (const auto& cell : result->cells) {
+        EXPECT_EQ(cell.data, "40x40");
+        EXPECT_EQ(cell.preview.width, 10);
+        EXPECT_EQ(cell.preview.height, 10);
+    }
+    EXPECT_FALSE(result->cells[1].isEmpty);
+    EXPECT_EQ(result->contentBounds, (ContentBounds{5, 10, 30, 36})) << "measured at full size";
+}
+
 TEST_F(SheetSlicer, TheOptimisedEraseDefaultsToTheWiderTolerance) {
     // A patch by the border, 85 away from the green: background only at tolerance 96.
     for (const auto& [optimize, tolerance, patchRemoved] :

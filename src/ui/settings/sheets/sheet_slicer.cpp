@@ -5,6 +5,7 @@
 #include "ui/settings/sheets/fragment_removal.h"
 #include "ui/settings/sheets/grid_edges.h"
 #include "ui/settings/sheets/halo_removal.h"
+#include "ui/settings/sheets/preview_scaling.h"
 #include "ui/settings/sheets/slicing_constants.h"
 #include "ui/shared/logger/page_logger.h"
 
@@ -125,6 +126,7 @@ Result<SlicedSheet> slice(RgbaImage& image, const SliceOptions& options, const S
                     "The sliced pose could not be encoded as a PNG.");
             }
             cell.data = std::move(png).value();
+            cell.preview = shrinkToFit(cell.preview, options.previewSide);
             sheet.cells.push_back(std::move(cell));
         }
     }

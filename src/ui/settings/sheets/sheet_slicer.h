@@ -25,12 +25,15 @@ struct SliceOptions {
     std::optional<double> backgroundTolerance;
     // Also take green spill out of the edges.
     bool optimizeBackground = false;
+    // The cells' previews fit a square of this side (the PNGs keep the full size); 0 keeps them
+    // whole. Shrinking them here keeps the page's thread from doing it.
+    int previewSide = 0;
 };
 
 struct SlicedCell {
-    int index = 0;    // row × columns + column
-    std::string data; // the cell as a PNG file, standard Base64
-    RgbaImage preview;
+    int index = 0;     // row × columns + column
+    std::string data;  // the cell as a PNG file, standard Base64
+    RgbaImage preview; // within SliceOptions::previewSide
     bool isEmpty = false;
 };
 
