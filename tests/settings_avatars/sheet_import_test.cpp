@@ -44,6 +44,7 @@ TEST(EraseOptions, FollowTheSwitchesAndKeepTheSliderOnItsSteps) {
         EXPECT_EQ(slice.removeBackground, c.removeBackground) << c.what;
         EXPECT_EQ(slice.optimizeBackground, c.optimizedSlice) << c.what;
         EXPECT_EQ(slice.backgroundTolerance, c.tolerance) << c.what;
+        EXPECT_EQ(slice.previewSide, kSheetPreviewSide) << "previews are shrunk off the page";
     }
 
     // Switched on, then removal turned off: the slicer is not asked to optimise.

@@ -40,6 +40,7 @@ sheets::SliceOptions EraseOptions::sliceOptions(int columns, int rows) const {
     options.removeBackground = removeBackground_;
     options.optimizeBackground = removeBackground_ && optimize_;
     options.backgroundTolerance = tolerance_;
+    options.previewSide = kSheetPreviewSide;
     return options;
 }
 

@@ -19,6 +19,10 @@ inline constexpr int kToleranceStep = 4;
 inline constexpr int kToleranceAtFirst = 72;
 inline constexpr int kToleranceOptimised = 96;
 
+// The importers' cell previews are at most this many pixels on a side (twice the largest they
+// are drawn at, for high-density screens); shrinking happens on the slicing worker.
+inline constexpr int kSheetPreviewSide = 192;
+
 // A sheet file larger than this is refused before it is read: a 4096-pixel sheet an image
 // model returns is a few megabytes, and the bytes are held while it is sliced.
 inline constexpr std::uint64_t kSheetFileLimit = 64ull * 1024 * 1024;
