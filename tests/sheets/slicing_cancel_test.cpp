@@ -156,6 +156,33 @@ TEST(SlicingJob, ACancelledJobStopsAndDeliversNothing) {
     EXPECT_TRUE(rig.delivered.empty());
 }
 
+// Closing an importer while a large file is decoded must not wait for the decode.
+TEST(SlicingJob, ADestroyedJobCanHandItsBusyWorkerOnInsteadOfWaiting) {
+    JobRig rig;
+    std::promise<void> decoding;
+    std::promise<void> carryOn;
+    std::shared_future<void> release = carryOn.get_future().share();
+    rig.codec->onDecode = [&decoding, release] {
+        decoding.set_value();
+        release.wait();
+    };
+    std::jthread abandoned;
+    auto job = std::make_unique<SlicingJob>(
+        "sheet", fullErase(), rig.codec, rig.sink, rig.page.poster(),
+        [&rig](Result<SlicedSheet> r) { rig.delivered.push_back(std::move(r)); },
+        [&abandoned](std::jthread worker) { abandoned = std::move(worker); });
+    decoding.get_future().wait();
+    job.reset(); // returns while the worker is still decoding
+    ASSERT_TRUE(abandoned.joinable());
+    EXPECT_TRUE(abandoned.get_stop_token().stop_requested());
+    carryOn.set_value();
+    abandoned.join();
+    rig.page.runAll();
+    EXPECT_TRUE(rig.delivered.empty());
+    EXPECT_EQ(rig.codec->encoded.load(), 0);
+    EXPECT_EQ(rig.codec.use_count(), 1) << "the worker let go of what it held";
+}
+
 TEST(SlicingJob, AResultAlreadyQueuedIsDroppedWhenCancelledOrDestroyedFirst) {
     for (const bool destroy : {false, true}) {
         JobRig rig;

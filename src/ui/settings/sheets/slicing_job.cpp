@@ -38,8 +38,9 @@ void runSlicing(std::stop_token stop, std::string bytes, SliceOptions options,
 
 SlicingJob::SlicingJob(std::string fileBytes, SliceOptions options,
                        std::shared_ptr<const SheetCodec> codec, PageLogSink& sink, PostToPage post,
-                       Delivered delivered)
-    : shared_(std::make_shared<Shared>(sink, std::move(delivered))) {
+                       Delivered delivered, Abandon abandon)
+    : shared_(std::make_shared<Shared>(sink, std::move(delivered)))
+    , abandon_(std::move(abandon)) {
     std::weak_ptr<Shared> weak = shared_;
     std::function<void(Result<SlicedSheet>)> deliverOnPage = [weak](Result<SlicedSheet> r) {
         const std::shared_ptr<Shared> s = weak.lock();
@@ -61,6 +62,9 @@ SlicingJob::SlicingJob(std::string fileBytes, SliceOptions options,
 
 SlicingJob::~SlicingJob() {
     cancel();
+    if (abandon_ && worker_.joinable()) {
+        abandon_(std::move(worker_));
+    }
 }
 
 void SlicingJob::cancel() {

@@ -4,8 +4,39 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tiko::ui::settings_view {
+namespace {
+
+// The workers of importers closed mid-slice: each stops at its next check on its own, and they
+// are all joined when the application ends.
+std::mutex& abandonedLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<std::jthread>& abandonedWorkers() {
+    static std::vector<std::jthread> workers;
+    return workers;
+}
+void joinAbandonedWorkers() {
+    std::vector<std::jthread> workers;
+    {
+        const std::lock_guard<std::mutex> hold(abandonedLock());
+        workers.swap(abandonedWorkers());
+    }
+    workers.clear();
+}
+void abandonWorker(std::jthread worker) {
+    static const bool joinedAtExit = (qAddPostRoutine(joinAbandonedWorkers), true);
+    (void)joinedAtExit;
+    const std::lock_guard<std::mutex> hold(abandonedLock());
+    abandonedWorkers().push_back(std::move(worker));
+}
+
+} // namespace
 
 settings_avatars::StartSlicing qtStartSlicing(PageLogSink& sink,
                                               std::shared_ptr<const sheets::SheetCodec> codec) {
@@ -20,7 +51,7 @@ settings_avatars::StartSlicing qtStartSlicing(PageLogSink& sink,
                 QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
                                           Qt::QueuedConnection);
             },
-            std::move(delivered));
+            std::move(delivered), abandonWorker);
     };
 }
 
