@@ -57,37 +57,50 @@ private:
     std::vector<double> gapsMs_;
 };
 
-void ChoosingA4096SheetInThePhotoImporter(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sheet.png"));
-    {
+// The sheet as a file in a scratch folder, and a photo importer over avatars kept in memory.
+struct ImporterRig {
+    ImporterRig() {
         QFile file(path);
         const std::string bytes = pngBytes(greenSheet());
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-            state.SkipWithError("could not write the sheet");
-            return;
-        }
+        written = file.open(QIODevice::WriteOnly) &&
+                  file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
     }
+    std::unique_ptr<ui::settings_view::PhotoImporterView> importer() {
+        auto view = std::make_unique<ui::settings_view::PhotoImporterView>(
+            ui::settings_view::PhotoImporterDeps{
+                registry, [](const std::string&) { return std::string("ma"); },
+                [](const std::string&) {}, ui::settings_view::qtStartSlicing(log)},
+            [] {}, nullptr);
+        view->resize(900, 1200);
+        view->show();
+        QApplication::processEvents();
+        return view;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.png"));
+    bool written = false;
     test::MemoryAvatarHost host;
     test::PageLogCapture log;
     ui::CharacterLoader loader{host, log};
     ui::AvatarRegistry registry{host, loader, log};
-    ui::settings_view::PhotoImporterView importer(
-        {registry, [](const std::string&) { return std::string("ma"); }, [](const std::string&) {},
-         ui::settings_view::qtStartSlicing(log)},
-        [] {}, nullptr);
-    importer.resize(900, 1200);
-    importer.show();
-    QApplication::processEvents();
+};
 
+void ChoosingA4096SheetInThePhotoImporter(benchmark::State& state) {
+    ImporterRig rig;
+    if (!rig.written) {
+        state.SkipWithError("could not write the sheet");
+        return;
+    }
+    const auto view = rig.importer();
+    ui::settings_view::PhotoImporterView& importer = *view;
     resetHighWater();
     Heartbeat heartbeat;
     double longest = 0;
     int over50 = 0;
     for (auto _ : state) {
         heartbeat.start();
-        importer.chooseFile(path);
+        importer.chooseFile(rig.path);
         while (importer.importer().view().slicing) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
@@ -108,33 +121,17 @@ BENCHMARK(ChoosingA4096SheetInThePhotoImporter)->Unit(benchmark::kMillisecond)->
 
 // The user closes the importer while the sheet is still being decoded or cut.
 void ClosingThePhotoImporterWhileItSlices(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sheet.png"));
-    {
-        QFile file(path);
-        const std::string bytes = pngBytes(greenSheet());
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-            state.SkipWithError("could not write the sheet");
-            return;
-        }
+    ImporterRig rig;
+    if (!rig.written) {
+        state.SkipWithError("could not write the sheet");
+        return;
     }
-    test::MemoryAvatarHost host;
-    test::PageLogCapture log;
-    ui::CharacterLoader loader{host, log};
-    ui::AvatarRegistry registry{host, loader, log};
     Heartbeat heartbeat;
     double longest = 0;
     for (auto _ : state) {
-        auto importer = std::make_unique<ui::settings_view::PhotoImporterView>(
-            ui::settings_view::PhotoImporterDeps{
-                registry, [](const std::string&) { return std::string("ma"); },
-                [](const std::string&) {}, ui::settings_view::qtStartSlicing(log)},
-            [] {}, nullptr);
-        importer->show();
-        QApplication::processEvents();
+        auto importer = rig.importer();
         heartbeat.start();
-        importer->chooseFile(path);
+        importer->chooseFile(rig.path);
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < state.range(0)) {
