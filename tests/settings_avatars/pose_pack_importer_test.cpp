@@ -35,7 +35,8 @@ TEST(ReferenceFileName, IsTheNameLowerCasedAndCannotReachOutsideTheFolder) {
         {"con", "con-reference.png"},
         {"", "avatar-reference.png"},
         {"///", "avatar-reference.png"},
-        {"\xC3/", "\xC3-reference.png"}, // a broken sequence does not swallow the separator
+        {"\xC3/", "\xEF\xBF\xBD-reference.png"}, // a broken sequence is no file name either
+        {"ΣΟΦΙΑΣ", "σοφιας-reference.png"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(referenceFileName(c.name), c.file) << c.name;
