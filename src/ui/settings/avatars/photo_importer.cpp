@@ -30,8 +30,15 @@ bool isSheetCell(int index) {
 
 PhotoImporter::PhotoImporter(PhotoImporterPorts ports)
     : ports_(std::move(ports))
-    , copied_(ports_.timers, [this] { draw(); })
-    , slicing_(ports_.startSlicing, [this] { sliced(); }) {
+    , prompt_(ports_.copyText, ports_.timers,
+              "Could not reach the clipboard — the prompt is shown below to copy by hand.",
+              [this] { draw(); })
+    , sheet_(
+          ports_.startSlicing,
+          [] {
+              return sheets::GridSize{sheets::kAskedColumns, sheets::kAskedRows};
+          },
+          [this] { sliced(); }) {
     view_.prompt = sheets::buildPhotoPrompt("", "");
     draw();
 }
@@ -55,37 +62,30 @@ void PhotoImporter::setNotes(std::string notes) {
 }
 
 void PhotoImporter::copyPrompt() {
-    if (ports_.copyText(view_.prompt).ok()) {
-        error_.reset();
-        copied_.show();
-    } else {
-        error_ = "Could not reach the clipboard — the prompt is shown below to copy by hand.";
-        view_.promptShown = true;
-    }
+    error_ = prompt_.copy(view_.prompt);
     draw();
 }
 
 void PhotoImporter::togglePrompt() {
-    view_.promptShown = !view_.promptShown;
+    prompt_.toggle();
     draw();
 }
 
 void PhotoImporter::setRemoveBackground(bool on) {
-    erase_.setRemoveBackground(on);
+    sheet_.setRemoveBackground(on);
     draw();
 }
 
 void PhotoImporter::setOptimize(bool on) {
-    if (saving_ || !erase_.setOptimize(on)) {
+    if (saving_ || !sheet_.setOptimize(on)) {
         return;
     }
     error_.reset();
-    slicing_.sliceAgain(erase_.sliceOptions(sheets::kAskedColumns, sheets::kAskedRows));
     draw();
 }
 
 void PhotoImporter::setTolerance(int value) {
-    erase_.setTolerance(value);
+    sheet_.setTolerance(value);
     draw();
 }
 
@@ -94,7 +94,7 @@ void PhotoImporter::reapplyErase() {
         return;
     }
     error_.reset();
-    slicing_.sliceAgain(erase_.sliceOptions(sheets::kAskedColumns, sheets::kAskedRows));
+    sheet_.reapplyErase();
     draw();
 }
 
@@ -103,8 +103,7 @@ void PhotoImporter::chooseFile(std::string fileBytes) {
         return;
     }
     error_.reset();
-    slicing_.slice(std::move(fileBytes),
-                   erase_.sliceOptions(sheets::kAskedColumns, sheets::kAskedRows));
+    sheet_.choose(std::move(fileBytes));
     draw();
 }
 
@@ -120,10 +119,10 @@ void PhotoImporter::save() {
     const std::string name = values::trim(view_.name);
     if (name.empty()) {
         error_ = "Give your avatar a name.";
-    } else if (!slicing_.sheet()) {
+    } else if (!sheet_.sheet()) {
         error_ = "Choose the picture the model gave you back.";
     } else {
-        saveSheet(name, *slicing_.sheet());
+        saveSheet(name, *sheet_.sheet());
         return;
     }
     draw();
@@ -164,10 +163,10 @@ void PhotoImporter::saveSheet(const std::string& name, const sheets::SlicedSheet
 }
 
 void PhotoImporter::sliced() {
-    if (!slicing_.working()) {
-        if (slicing_.error()) {
-            error_ = *slicing_.error();
-        } else if (slicing_.sheet()) {
+    if (!sheet_.working()) {
+        if (sheet_.error()) {
+            error_ = *sheet_.error();
+        } else if (sheet_.sheet()) {
             ++sheetRevision_;
         }
     }
@@ -175,11 +174,12 @@ void PhotoImporter::sliced() {
 }
 
 void PhotoImporter::draw() {
-    view_.copied = copied_.shown();
-    view_.removeBackground = erase_.removeBackground();
-    view_.erase = erase_;
-    view_.slicing = slicing_.working();
-    const auto& sheet = slicing_.sheet();
+    view_.promptShown = prompt_.shown();
+    view_.copied = prompt_.copied();
+    view_.removeBackground = sheet_.erase().removeBackground();
+    view_.erase = sheet_.erase();
+    view_.slicing = sheet_.working();
+    const auto& sheet = sheet_.sheet();
     view_.sliced = sheet.has_value();
     view_.chooseText = sheet ? "Choose a different picture" : "Choose the picture";
     view_.summary = sheet ? summaryOf(*sheet) : std::string();
@@ -193,7 +193,7 @@ void PhotoImporter::draw() {
     }
     view_.sheetRevision = sheetRevision_;
     view_.saving = saving_;
-    view_.busy = saving_ || slicing_.working();
+    view_.busy = saving_ || sheet_.working();
     view_.error = error_;
     listeners_.tell();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "copied_notice.h"
-#include "sheet_import.h"
+#include "prompt_copy.h"
+#include "sheet_choice.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/page/listeners.h"
 #include "ui/shared/page/timer_service.h"
@@ -68,7 +68,7 @@ public:
 
     const PhotoImporterView& view() const { return view_; }
     // The newest sliced sheet, with the cells' previews.
-    const std::optional<sheets::SlicedSheet>& sheet() const { return slicing_.sheet(); }
+    const std::optional<sheets::SlicedSheet>& sheet() const { return sheet_.sheet(); }
     std::function<void()> subscribe(std::function<void()> listener);
 
     void setName(std::string name);
@@ -95,15 +95,14 @@ private:
     void draw();
 
     PhotoImporterPorts ports_;
-    EraseOptions erase_;
-    CopiedNotice copied_;
+    PromptCopy prompt_;
     std::optional<std::string> error_;
     bool saving_ = false;
     int sheetRevision_ = 0;
     PhotoImporterView view_;
     Listeners listeners_;
     // Last: a slicing under way is cancelled before anything it reports to goes.
-    SheetSlicing slicing_;
+    SheetChoice sheet_;
 };
 
 } // namespace tiko::ui::settings_avatars

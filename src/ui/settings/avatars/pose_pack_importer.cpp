@@ -44,8 +44,12 @@ int previewFramePeriodMs(int fps) {
 
 PosePackImporter::PosePackImporter(PosePackImporterPorts ports)
     : ports_(std::move(ports))
-    , slicing_(ports_.startSlicing, [this] { slicingChanged(); })
-    , copied_(ports_.timers, [this] { draw(); }) {
+    , sheet_(
+          ports_.startSlicing, [this] { return sheets::posePackGrid(view_.layout); },
+          [this] { slicingChanged(); })
+    , prompt_(ports_.copyToClipboard, ports_.timers,
+              "Could not reach clipboard — the prompt is shown below to copy manually.",
+              [this] { draw(); }) {
     view_.title = "Custom Poses for " + ports_.avatarName;
     view_.hint = "Add 8 animated poses (4 frames each) to " + ports_.avatarName +
                  ". The 12 default poses always remain intact.";
@@ -63,7 +67,7 @@ void PosePackImporter::choosePack(const std::string& packId) {
     }
     view_.packId = packId;
     error_.reset();
-    slicing_.discard();
+    sheet_.discard();
 }
 
 void PosePackImporter::chooseLayout(sheets::PosePackLayout layout) {
@@ -72,7 +76,7 @@ void PosePackImporter::chooseLayout(sheets::PosePackLayout layout) {
     }
     view_.layout = layout;
     error_.reset();
-    slicing_.discard();
+    sheet_.discard();
 }
 
 void PosePackImporter::setNotes(std::string notes) {
@@ -81,20 +85,12 @@ void PosePackImporter::setNotes(std::string notes) {
 }
 
 void PosePackImporter::copyPrompt() {
-    const Status copied = ports_.copyToClipboard(view_.prompt);
-    if (!copied) {
-        error_ = "Could not reach clipboard — the prompt is shown below to copy manually.";
-        view_.promptShown = true;
-        draw();
-        return;
-    }
-    error_.reset();
-    copied_.show();
+    error_ = prompt_.copy(view_.prompt);
     draw();
 }
 
 void PosePackImporter::togglePrompt() {
-    view_.promptShown = !view_.promptShown;
+    prompt_.toggle();
     draw();
 }
 
@@ -118,19 +114,17 @@ void PosePackImporter::downloadReferenceImage() {
 }
 
 void PosePackImporter::setRemoveBackground(bool on) {
-    erase_.setRemoveBackground(on);
+    sheet_.setRemoveBackground(on);
     draw();
 }
 
 void PosePackImporter::setOptimize(bool on) {
-    if (erase_.setOptimize(on)) {
-        slicing_.sliceAgain(sliceOptions());
-    }
+    sheet_.setOptimize(on);
     draw();
 }
 
 void PosePackImporter::setTolerance(int value) {
-    erase_.setTolerance(value);
+    sheet_.setTolerance(value);
     draw();
 }
 
@@ -139,7 +133,7 @@ void PosePackImporter::reapplyErase() {
         return;
     }
     error_.reset();
-    slicing_.sliceAgain(sliceOptions());
+    sheet_.reapplyErase();
 }
 
 void PosePackImporter::chooseFile(std::string fileBytes) {
@@ -147,7 +141,7 @@ void PosePackImporter::chooseFile(std::string fileBytes) {
         return;
     }
     error_.reset();
-    slicing_.slice(std::move(fileBytes), sliceOptions());
+    sheet_.choose(std::move(fileBytes));
 }
 
 void PosePackImporter::chooseFailed(std::string message) {
@@ -156,7 +150,7 @@ void PosePackImporter::chooseFailed(std::string message) {
 }
 
 void PosePackImporter::install() {
-    const auto& sheet = slicing_.sheet();
+    const auto& sheet = sheet_.sheet();
     if (view_.busy || !sheet) {
         return;
     }
@@ -222,15 +216,10 @@ void PosePackImporter::runChange(bool& running, const std::function<Status()>& c
 
 void PosePackImporter::slicingChanged() {
     // Slicing the same file again keeps the sheet on show until the new one arrives.
-    if (!slicing_.working() || !slicing_.sheet()) {
+    if (!sheet_.working() || !sheet_.sheet()) {
         ++sheetRevision_;
     }
     draw();
-}
-
-sheets::SliceOptions PosePackImporter::sliceOptions() const {
-    const sheets::GridSize grid = sheets::posePackGrid(view_.layout);
-    return erase_.sliceOptions(grid.columns, grid.rows);
 }
 
 void PosePackImporter::listInstalled() {
@@ -276,7 +265,7 @@ void PosePackImporter::draw() {
     view_.packDescription = pack ? packDescription(pack->id) : std::string();
     view_.poses.clear();
     view_.preview.clear();
-    const auto& sheet = slicing_.sheet();
+    const auto& sheet = sheet_.sheet();
     if (pack) {
         for (int i = 0; i < kPackPoseCount; ++i) {
             const PoseDefinition* pose = findPose(pack->poses[std::size_t(i)]);
@@ -298,12 +287,13 @@ void PosePackImporter::draw() {
                              : Result<std::string>(std::string());
     view_.prompt = prompt ? prompt.value() : std::string();
 
-    view_.slicing = slicing_.working();
+    view_.slicing = sheet_.working();
     view_.sliced = sheet.has_value();
     view_.sheetRevision = sheetRevision_;
-    view_.copied = copied_.shown();
+    view_.promptShown = prompt_.shown();
+    view_.copied = prompt_.copied();
     view_.busy = view_.slicing || view_.installing || view_.removing;
-    view_.error = error_ ? error_ : slicing_.error();
+    view_.error = error_ ? error_ : sheet_.error();
     listeners_.tell();
 }
 

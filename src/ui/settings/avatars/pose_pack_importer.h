@@ -1,7 +1,7 @@
 #pragma once
 
-#include "copied_notice.h"
-#include "sheet_import.h"
+#include "prompt_copy.h"
+#include "sheet_choice.h"
 #include "ui/settings/sheets/sheet_layouts.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/page/listeners.h"
@@ -96,8 +96,8 @@ public:
     PosePackImporter& operator=(const PosePackImporter&) = delete;
 
     const PosePackImporterView& view() const { return view_; }
-    const std::optional<sheets::SlicedSheet>& sheet() const { return slicing_.sheet(); }
-    const EraseOptions& eraseOptions() const { return erase_; }
+    const std::optional<sheets::SlicedSheet>& sheet() const { return sheet_.sheet(); }
+    const EraseOptions& eraseOptions() const { return sheet_.erase(); }
     std::function<void()> subscribe(std::function<void()> listener);
 
     // Another pack, or another layout, drops the sheet sliced for the one before.
@@ -124,7 +124,6 @@ public:
     void removePack();
 
 private:
-    sheets::SliceOptions sliceOptions() const;
     // Installs or removes the pack with `running` set meanwhile; done, the packs are listed
     // again.
     void runChange(bool& running, const std::function<Status()>& change);
@@ -135,10 +134,9 @@ private:
     void draw();
 
     PosePackImporterPorts ports_;
-    EraseOptions erase_;
-    SheetSlicing slicing_;
+    SheetChoice sheet_;
     std::vector<std::string> installed_;
-    CopiedNotice copied_;
+    PromptCopy prompt_;
     std::optional<std::string> error_;
     int sheetRevision_ = 0;
     PosePackImporterView view_;

@@ -1,22 +1,14 @@
 #include "photo_importer_view.h"
 
-#include "erase_options_view.h"
 #include "importer_footer.h"
-#include "sheet_import_parts.h"
-#include "toggle_switch.h"
 #include "ui/settings/avatars/still_importer.h"
 #include "ui/settings/sheets/sheet_layouts.h"
 #include "widget_parts.h"
 
-#include <QFileDialog>
-#include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tiko::ui::settings_view {
@@ -25,7 +17,6 @@ using settings_avatars::PhotoImporter;
 
 namespace {
 
-constexpr int kPromptLines = 14;
 constexpr int kCellSide = 64;
 constexpr int kCellsPerRow = 8;
 
@@ -113,21 +104,9 @@ QWidget* PhotoImporterView::buildPromptPart() {
         column->addWidget(labelOf(QStringLiteral("%1. %2").arg(number++).arg(step), "muted", part));
     }
 
-    auto* buttons = new QHBoxLayout();
-    copy_ = buttonOf(QStringLiteral("Copy the prompt"), "primary", part);
-    showPrompt_ = buttonOf(QStringLiteral("Show prompt"), "", part);
-    buttons->addWidget(copy_);
-    buttons->addWidget(showPrompt_);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-    connect(copy_, &QPushButton::clicked, this, [this] { importer_->copyPrompt(); });
-    connect(showPrompt_, &QPushButton::clicked, this, [this] { importer_->togglePrompt(); });
-
-    prompt_ = new QPlainTextEdit(part);
-    prompt_->setReadOnly(true);
-    prompt_->setAccessibleName(QStringLiteral("Prompt"));
-    prompt_->setFixedHeight(QFontMetrics(prompt_->font()).lineSpacing() * kPromptLines + 12);
-    column->addWidget(prompt_);
+    prompt_ = addPromptBox(
+        column, {QStringLiteral("Copy the prompt"), QStringLiteral("Copied"), "primary"}, {},
+        [this] { importer_->copyPrompt(); }, [this] { importer_->togglePrompt(); }, part);
     return part;
 }
 
@@ -136,43 +115,20 @@ QWidget* PhotoImporterView::buildSheetPart() {
     auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 6, 0, 0);
 
-    auto* switchLine = new QHBoxLayout();
-    removeBackground_ = new ToggleSwitch(part);
-    removeBackground_->setAccessibleName(QStringLiteral("Remove a flat background"));
-    switchLine->addWidget(removeBackground_);
-    switchLine->addWidget(labelOf(QStringLiteral("Remove a flat background"), "label", part));
-    switchLine->addWidget(
-        labelOf(QStringLiteral("— for when the model could not make it transparent"), "muted",
-                part),
-        1);
-    column->addLayout(switchLine);
-    connect(removeBackground_, &ToggleSwitch::toggled, this,
-            [this](bool on) { importer_->setRemoveBackground(on); });
-
-    auto* chooseLine = new QHBoxLayout();
-    choose_ = buttonOf(QStringLiteral("Choose the picture"), "", part);
-    working_ = labelOf(QStringLiteral("Working…"), "muted", part);
-    chooseLine->addWidget(choose_);
-    chooseLine->addWidget(working_, 1);
-    column->addLayout(chooseLine);
-    connect(choose_, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Choose the picture"), QString(),
-            QStringLiteral("Pictures (*.png *.gif *.webp *.jpg *.jpeg)"));
-        if (!path.isEmpty()) {
-            chooseFile(path);
-        }
-    });
+    removeBackground_ = addBackgroundSwitch(
+        column, QStringLiteral("Remove a flat background"),
+        QStringLiteral("— for when the model could not make it transparent"),
+        [this](bool on) { importer_->setRemoveBackground(on); }, part);
+    choose_ = addSheetChooser(
+        column, QStringLiteral("Choose the picture"),
+        [this](const QString& path) { chooseFile(path); }, part);
 
     slicedPart_ = new QWidget(part);
     auto* sliced = new QVBoxLayout(slicedPart_);
     sliced->setContentsMargins(0, 0, 0, 0);
     summary_ = labelOf(QString(), "label", slicedPart_);
     sliced->addWidget(summary_);
-    erase_ = new EraseOptionsView({[this](bool on) { importer_->setOptimize(on); },
-                                   [this](int value) { importer_->setTolerance(value); },
-                                   [this] { importer_->reapplyErase(); }},
-                                  slicedPart_);
+    erase_ = eraseOptionsOf(*importer_, slicedPart_);
     sliced->addWidget(erase_);
     auto* grid = new QGridLayout();
     for (int i = 0; i < sheets::kAskedCellCount; ++i) {
@@ -196,32 +152,18 @@ QWidget* PhotoImporterView::firstField() const {
 }
 
 void PhotoImporterView::chooseFile(const QString& path) {
-    auto bytes = readSheetFile(path);
-    if (!bytes.ok()) {
-        importer_->chooseFailed(bytes.error());
-        return;
-    }
-    importer_->chooseFile(std::move(bytes).value());
+    chooseSheetFile(*importer_, path);
 }
 
 void PhotoImporterView::draw() {
     const settings_avatars::PhotoImporterView& view = importer_->view();
     showText(name_, view.name);
     showText(notes_, view.notes);
-    copy_->setText(view.copied ? QStringLiteral("Copied") : QStringLiteral("Copy the prompt"));
-    showPrompt_->setText(view.promptShown ? QStringLiteral("Hide prompt")
-                                          : QStringLiteral("Show prompt"));
-    if (prompt_->toPlainText() != qText(view.prompt)) {
-        prompt_->setPlainText(qText(view.prompt));
-    }
-    prompt_->setVisible(view.promptShown);
-    {
-        const QSignalBlocker quiet(removeBackground_);
-        removeBackground_->setChecked(view.removeBackground);
-    }
-    choose_->setText(qText(view.chooseText));
-    choose_->setEnabled(!view.saving);
-    working_->setVisible(view.slicing);
+    showPromptBox(prompt_, view.prompt, view.promptShown, view.copied);
+    showSwitch(removeBackground_, view.removeBackground);
+    choose_.choose->setText(qText(view.chooseText));
+    choose_.choose->setEnabled(!view.saving);
+    choose_.working->setVisible(view.slicing);
 
     slicedPart_->setVisible(view.sliced);
     summary_->setText(qText(view.summary));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet_import_widgets.h"
 #include "ui/settings/avatars/photo_importer.h"
 #include "ui/shared/page/qt_timers.h"
 
@@ -11,14 +12,10 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
 namespace tiko::ui::settings_view {
-
-class EraseOptionsView;
-class ToggleSwitch;
 
 struct PhotoImporterDeps {
     AvatarRegistry& registry;
@@ -60,12 +57,9 @@ private:
 
     QLineEdit* name_;
     QLineEdit* notes_;
-    QPushButton* copy_;
-    QPushButton* showPrompt_;
-    QPlainTextEdit* prompt_;
+    PromptBox prompt_;
     ToggleSwitch* removeBackground_;
-    QPushButton* choose_;
-    QLabel* working_;
+    SheetChooser choose_;
     QWidget* slicedPart_;
     QLabel* summary_;
     EraseOptionsView* erase_;

@@ -1,23 +1,18 @@
 #include "pose_pack_importer_view.h"
 
-#include "erase_options_view.h"
 #include "importer_footer.h"
 #include "pose_preview_card.h"
 #include "reference_image_file.h"
-#include "sheet_import_parts.h"
-#include "toggle_switch.h"
 #include "ui/settings/sheets/prompt_text.h"
 #include "widget_parts.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -31,7 +26,6 @@ using sheets::PosePackLayout;
 
 namespace {
 
-constexpr int kPromptLines = 14;
 constexpr int kCardSide = 96;
 constexpr int kCardsPerRow = 4;
 
@@ -154,25 +148,12 @@ QWidget* PosePackImporterView::buildPromptPart() {
     connect(notes_, &QLineEdit::textEdited, this,
             [this](const QString& text) { importer_->setNotes(text.toStdString()); });
 
-    auto* buttons = new QHBoxLayout();
-    copy_ = buttonOf(QStringLiteral("Copy prompt"), "", part);
     download_ = buttonOf(QStringLiteral("Download reference image"), "", part);
-    showPrompt_ = buttonOf(QStringLiteral("Show prompt"), "", part);
-    buttons->addWidget(copy_);
-    buttons->addWidget(download_);
-    buttons->addWidget(showPrompt_);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-    connect(copy_, &QPushButton::clicked, this, [this] { importer_->copyPrompt(); });
     connect(download_, &QPushButton::clicked, this,
             [this] { importer_->downloadReferenceImage(); });
-    connect(showPrompt_, &QPushButton::clicked, this, [this] { importer_->togglePrompt(); });
-
-    prompt_ = new QPlainTextEdit(part);
-    prompt_->setReadOnly(true);
-    prompt_->setAccessibleName(QStringLiteral("Prompt"));
-    prompt_->setFixedHeight(QFontMetrics(prompt_->font()).lineSpacing() * kPromptLines + 12);
-    column->addWidget(prompt_);
+    prompt_ = addPromptBox(
+        column, {QStringLiteral("Copy prompt"), QStringLiteral("Copied prompt")}, {download_},
+        [this] { importer_->copyPrompt(); }, [this] { importer_->togglePrompt(); }, part);
     return part;
 }
 
@@ -180,15 +161,9 @@ QWidget* PosePackImporterView::buildSheetPart() {
     auto* part = new QWidget(this);
     auto* column = partColumn(part, QStringLiteral("Import Generated Sprite Sheet"));
 
-    const QString removeText = QStringLiteral("Remove flat green / solid background");
-    auto* removeLine = new QHBoxLayout();
-    removeBackground_ = new ToggleSwitch(part);
-    removeBackground_->setAccessibleName(removeText);
-    removeLine->addWidget(removeBackground_);
-    removeLine->addWidget(labelOf(removeText, "label", part), 1);
-    column->addLayout(removeLine);
-    connect(removeBackground_, &ToggleSwitch::toggled, this,
-            [this](bool on) { importer_->setRemoveBackground(on); });
+    removeBackground_ = addBackgroundSwitch(
+        column, QStringLiteral("Remove flat green / solid background"), QString(),
+        [this](bool on) { importer_->setRemoveBackground(on); }, part);
 
     layout_ = new QComboBox(part);
     layout_->setAccessibleName(QStringLiteral("Grid layout"));
@@ -201,21 +176,9 @@ QWidget* PosePackImporterView::buildSheetPart() {
         importer_->chooseLayout(PosePackLayout(layout_->itemData(index).toInt()));
     });
 
-    auto* chooseLine = new QHBoxLayout();
-    choose_ = buttonOf(QStringLiteral("Choose sprite sheet image"), "", part);
-    working_ = labelOf(QStringLiteral("Working…"), "muted", part);
-    chooseLine->addWidget(choose_);
-    chooseLine->addWidget(working_);
-    chooseLine->addStretch(1);
-    column->addLayout(chooseLine);
-    connect(choose_, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Choose sprite sheet image"), QString(),
-            QStringLiteral("Pictures (*.png *.gif *.webp *.jpg *.jpeg)"));
-        if (!path.isEmpty()) {
-            chooseFile(path);
-        }
-    });
+    choose_ = addSheetChooser(
+        column, QStringLiteral("Choose sprite sheet image"),
+        [this](const QString& path) { chooseFile(path); }, part);
 
     previewPart_ = new QWidget(part);
     auto* preview = new QVBoxLayout(previewPart_);
@@ -224,10 +187,7 @@ QWidget* PosePackImporterView::buildSheetPart() {
     preview->addWidget(labelOf(QStringLiteral("Review the 8 poses playing their 4-frame "
                                               "animation loops before installing."),
                                "muted", previewPart_));
-    erase_ = new EraseOptionsView({[this](bool on) { importer_->setOptimize(on); },
-                                   [this](int value) { importer_->setTolerance(value); },
-                                   [this] { importer_->reapplyErase(); }},
-                                  previewPart_);
+    erase_ = eraseOptionsOf(*importer_, previewPart_);
     preview->addWidget(erase_);
     cardGrid_ = new QGridLayout();
     preview->addLayout(cardGrid_);
@@ -240,12 +200,7 @@ QWidget* PosePackImporterView::firstField() const {
 }
 
 void PosePackImporterView::chooseFile(const QString& path) {
-    auto bytes = readSheetFile(path);
-    if (!bytes) {
-        importer_->chooseFailed(bytes.error());
-        return;
-    }
-    importer_->chooseFile(std::move(bytes).value());
+    chooseSheetFile(*importer_, path);
 }
 
 Status PosePackImporterView::saveReferenceImage(const std::string& fileName,
@@ -303,27 +258,18 @@ void PosePackImporterView::draw() {
     }
 
     showText(notes_, view.notes);
-    copy_->setText(view.copied ? QStringLiteral("Copied prompt") : QStringLiteral("Copy prompt"));
-    showPrompt_->setText(view.promptShown ? QStringLiteral("Hide prompt")
-                                          : QStringLiteral("Show prompt"));
-    if (prompt_->toPlainText() != qText(view.prompt)) {
-        prompt_->setPlainText(qText(view.prompt));
-    }
-    prompt_->setVisible(view.promptShown);
+    showPromptBox(prompt_, view.prompt, view.promptShown, view.copied);
 
-    {
-        const QSignalBlocker quiet(removeBackground_);
-        removeBackground_->setChecked(importer_->eraseOptions().removeBackground());
-    }
+    showSwitch(removeBackground_, importer_->eraseOptions().removeBackground());
     {
         const QSignalBlocker quiet(layout_);
         layout_->setCurrentIndex(layout_->findData(int(view.layout)));
     }
     layout_->setEnabled(idle);
-    choose_->setText(view.sliced ? QStringLiteral("Choose a different picture")
-                                 : QStringLiteral("Choose sprite sheet image"));
-    choose_->setEnabled(idle);
-    working_->setVisible(view.slicing);
+    choose_.choose->setText(view.sliced ? QStringLiteral("Choose a different picture")
+                                        : QStringLiteral("Choose sprite sheet image"));
+    choose_.choose->setEnabled(idle);
+    choose_.working->setVisible(view.slicing);
     erase_->show(importer_->eraseOptions(), idle);
     drawPreview();
 

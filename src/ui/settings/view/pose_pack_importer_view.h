@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet_import_widgets.h"
 #include "ui/settings/avatars/pose_pack_importer.h"
 #include "ui/shared/characters/frame_url.h"
 #include "ui/shared/page/qt_timers.h"
@@ -15,14 +16,11 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace tiko::ui::settings_view {
 
-class EraseOptionsView;
 class PosePreviewCard;
-class ToggleSwitch;
 
 struct PosePackImporterDeps {
     AvatarRegistry& registry;
@@ -77,16 +75,13 @@ private:
 
     QWidget* promptPart_;
     QLineEdit* notes_;
-    QPushButton* copy_;
     QPushButton* download_;
-    QPushButton* showPrompt_;
-    QPlainTextEdit* prompt_;
+    PromptBox prompt_;
 
     QWidget* sheetPart_;
     ToggleSwitch* removeBackground_;
     QComboBox* layout_;
-    QPushButton* choose_;
-    QLabel* working_;
+    SheetChooser choose_;
     QWidget* previewPart_;
     EraseOptionsView* erase_;
     QGridLayout* cardGrid_;
