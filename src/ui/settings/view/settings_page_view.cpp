@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -158,10 +159,18 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     });
     connect(projectLink_, &QPushButton::clicked, this, [this] { page_.openProjectPage(); });
     // The scroll area takes no focus itself, so it does not follow the keyboard on its own:
-    // whatever gets the focus in the section, by Tab or because it just opened, is scrolled to.
+    // whatever gets the focus in the section, by Tab or because it just opened, is scrolled to
+    // once the layout has placed it (a part that just opened has no place yet).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && scroll_->widget()->isAncestorOf(now)) {
-            scroll_->ensureWidgetVisible(now);
+            QMetaObject::invokeMethod(
+                this,
+                [this, target = QPointer<QWidget>(now)] {
+                    if (target != nullptr && target->hasFocus()) {
+                        scroll_->ensureWidgetVisible(target);
+                    }
+                },
+                Qt::QueuedConnection);
         }
     });
 
