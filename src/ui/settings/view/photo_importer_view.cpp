@@ -20,10 +20,6 @@ namespace {
 constexpr int kCellSide = 64;
 constexpr int kCellsPerRow = 8;
 
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QLineEdit* fieldOf(const QString& name, const QString& placeholder, int maxLength,
                    QWidget* parent) {
     auto* field = new QLineEdit(parent);

@@ -29,10 +29,6 @@ namespace {
 constexpr int kCardSide = 96;
 constexpr int kCardsPerRow = 4;
 
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // A part of the importer: a widget holding a column, under its title when it has one.
 QVBoxLayout* partColumn(QWidget* part, const QString& title) {
     auto* column = new QVBoxLayout(part);

@@ -15,6 +15,10 @@ QLabel* labelOf(const QString& text, const char* role, QWidget* parent);
 // A button styled by its tone ("primary", "danger", or "" for a plain one); Enter in a field
 // never presses it.
 QPushButton* buttonOf(const QString& text, const char* tone, QWidget* parent);
+// The model's UTF-8 text as Qt's.
+inline QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
 // A field's text from the model, unless the user is typing in it.
 void showText(QLineEdit* field, const std::string& text);
 
