@@ -15,7 +15,6 @@ namespace {
 using settings_avatars::EraseOptions;
 
 struct EraseOptionsWidget : ::testing::Test {
-    EraseOptionsWidget() { test::widgetTestApplication(); }
 
     QString toleranceText() const {
         for (QLabel* l : view.findChildren<QLabel*>()) {
@@ -26,6 +25,8 @@ struct EraseOptionsWidget : ::testing::Test {
         return {};
     }
 
+    // Made before the view, which needs it.
+    QApplication& application = test::widgetTestApplication();
     std::vector<std::string> told;
     EraseOptionsView view{{[this](bool on) { told.push_back(on ? "optimize on" : "optimize off"); },
                            [this](int value) { told.push_back(std::to_string(value)); },
