@@ -1,14 +1,11 @@
 #include "sheet_pictures.h"
 #include "support/fake_sheet_codec.h"
 #include "support/page_log_capture.h"
+#include "support/page_task_queue.h"
 #include "ui/settings/sheets/slicing_job.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <future>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace tiko::test {
 namespace {
@@ -58,39 +55,20 @@ TEST(SlicingCancel, EveryPassGivesUpAtItsNextCheck) {
     }
 }
 
-// Stands in for the page's thread: posted tasks wait here until the test runs them.
-class PageQueue {
-public:
-    SlicingJob::PostToPage poster() {
-        return [this](SlicingJob::Task task) {
-            const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-            posted_.notify_all();
+// Holds the worker inside decoding until the test opens it.
+struct DecodeGate {
+    explicit DecodeGate(FakeSheetCodec& codec) {
+        codec.onDecode = [this] {
+            decoding.set_value();
+            release.wait();
         };
     }
-    bool waitForTask() {
-        std::unique_lock lock(mutex_);
-        return posted_.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks_.empty(); });
-    }
-    void runAll() {
-        std::deque<SlicingJob::Task> tasks;
-        {
-            const std::lock_guard lock(mutex_);
-            tasks.swap(tasks_);
-        }
-        for (auto& t : tasks) {
-            t();
-        }
-    }
-    std::size_t pending() {
-        const std::lock_guard lock(mutex_);
-        return tasks_.size();
-    }
+    void waitUntilDecoding() { decoding.get_future().wait(); }
+    void open() { carryOn.set_value(); }
 
-private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<SlicingJob::Task> tasks_;
+    std::promise<void> decoding;
+    std::promise<void> carryOn;
+    std::shared_future<void> release = carryOn.get_future().share();
 };
 
 struct JobRig {
@@ -107,7 +85,7 @@ struct JobRig {
     }
     std::shared_ptr<FakeSheetCodec> codec = std::make_shared<FakeSheetCodec>();
     PageLogCapture sink;
-    PageQueue page;
+    PageTaskQueue page;
     std::vector<Result<SlicedSheet>> delivered;
     std::thread::id deliveredOn;
 };
@@ -138,17 +116,11 @@ TEST(SlicingJob, ErrorsAreDeliveredToo) {
 
 TEST(SlicingJob, ACancelledJobStopsAndDeliversNothing) {
     JobRig rig;
-    std::promise<void> decoding;
-    std::promise<void> carryOn;
-    std::shared_future<void> release = carryOn.get_future().share();
-    rig.codec->onDecode = [&decoding, release] {
-        decoding.set_value();
-        release.wait();
-    };
+    DecodeGate gate(*rig.codec);
     auto job = rig.start();
-    decoding.get_future().wait();
+    gate.waitUntilDecoding();
     job->cancel();
-    carryOn.set_value();
+    gate.open();
     job.reset(); // waits for the worker, which stops at its next check
     EXPECT_EQ(rig.page.pending(), 0u);
     EXPECT_EQ(rig.codec->encoded.load(), 0);
@@ -159,23 +131,17 @@ TEST(SlicingJob, ACancelledJobStopsAndDeliversNothing) {
 // Closing an importer while a large file is decoded must not wait for the decode.
 TEST(SlicingJob, ADestroyedJobCanHandItsBusyWorkerOnInsteadOfWaiting) {
     JobRig rig;
-    std::promise<void> decoding;
-    std::promise<void> carryOn;
-    std::shared_future<void> release = carryOn.get_future().share();
-    rig.codec->onDecode = [&decoding, release] {
-        decoding.set_value();
-        release.wait();
-    };
+    DecodeGate gate(*rig.codec);
     std::jthread abandoned;
     auto job = std::make_unique<SlicingJob>(
         "sheet", fullErase(), rig.codec, rig.sink, rig.page.poster(),
         [&rig](Result<SlicedSheet> r) { rig.delivered.push_back(std::move(r)); },
         [&abandoned](std::jthread worker) { abandoned = std::move(worker); });
-    decoding.get_future().wait();
+    gate.waitUntilDecoding();
     job.reset(); // returns while the worker is still decoding
     ASSERT_TRUE(abandoned.joinable());
     EXPECT_TRUE(abandoned.get_stop_token().stop_requested());
-    carryOn.set_value();
+    gate.open();
     abandoned.join();
     rig.page.runAll();
     EXPECT_TRUE(rig.delivered.empty());

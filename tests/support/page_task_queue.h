@@ -29,6 +29,29 @@ public:
                                 [this, count] { return everPosted_ >= count; });
     }
 
+    // Waits (at most 30 s) until a task is waiting.
+    bool waitForTask() {
+        std::unique_lock lock(mutex_);
+        return posted_.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks_.empty(); });
+    }
+
+    // Runs the tasks waiting now, without waiting for more.
+    void runAll() {
+        std::deque<ui::sheets::SlicingJob::Task> tasks;
+        {
+            const std::lock_guard lock(mutex_);
+            tasks.swap(tasks_);
+        }
+        for (auto& task : tasks) {
+            task();
+        }
+    }
+
+    std::size_t pending() {
+        const std::lock_guard lock(mutex_);
+        return tasks_.size();
+    }
+
     // Waits for the next task, then runs it. False when nothing came.
     bool runNext() {
         ui::sheets::SlicingJob::Task task;
