@@ -20,21 +20,6 @@ void showText(QPlainTextEdit* area, const std::string& text) {
     }
 }
 
-void showEntries(QComboBox* choice, const std::vector<QString>& labels, int current) {
-    const QSignalBlocker quiet(choice);
-    bool same = choice->count() == int(labels.size());
-    for (int i = 0; same && i < choice->count(); ++i) {
-        same = choice->itemText(i) == labels[std::size_t(i)];
-    }
-    if (!same) {
-        choice->clear();
-        for (const QString& label : labels) {
-            choice->addItem(label);
-        }
-    }
-    choice->setCurrentIndex(current);
-}
-
 QPushButton* makeButton(std::string_view text, const char* tone, QWidget* parent) {
     auto* button = new QPushButton(qt(text), parent);
     button->setProperty("tone", tone);

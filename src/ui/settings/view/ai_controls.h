@@ -29,8 +29,6 @@ inline QString qt(std::string_view text) {
 // Leaves a focused field alone: the user's own text wins until they leave it.
 using settings_view::showText; // line edits
 void showText(QPlainTextEdit* area, const std::string& text);
-// Replaces the entries only when their labels changed.
-void showEntries(QComboBox* choice, const std::vector<QString>& labels, int current);
 
 // The labels of every value of an enum, in the order offered, and where a value stands.
 template <typename E>

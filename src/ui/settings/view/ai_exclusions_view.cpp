@@ -87,7 +87,7 @@ void AiExclusionsView::show(const settings_ai::ExclusionsView& view) {
     for (const settings_ai::AppChoice& choice : view.choices) {
         entries.push_back(QString::fromStdString(choice.label));
     }
-    ai_controls::showEntries(choice_, entries, 0);
+    showChoices(choice_, entries, 0);
     if (chipsChanged) {
         showChips(view.chips);
     }

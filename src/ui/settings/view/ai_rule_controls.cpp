@@ -86,7 +86,7 @@ void AiRuleControls::update(const PoseRuleRow& row) {
         const QSignalBlocker quiet(on_);
         on_->setChecked(row.enabled);
     }
-    ai_controls::showEntries(match_, labelsOf<MatchType>(), indexOf(row.matchType));
+    showChoices(match_, labelsOf<MatchType>(), indexOf(row.matchType));
     if (text_ != nullptr) {
         ai_controls::showText(text_, row.matchText);
     }
@@ -99,7 +99,7 @@ void AiRuleControls::update(const PoseRuleRow& row) {
                 shown = int(i);
             }
         }
-        ai_controls::showEntries(app_, entries, shown);
+        showChoices(app_, entries, shown);
     }
     std::vector<QString> actions;
     int action = 0;
@@ -109,9 +109,9 @@ void AiRuleControls::update(const PoseRuleRow& row) {
             action = int(i);
         }
     }
-    ai_controls::showEntries(action_, actions, action);
+    showChoices(action_, actions, action);
     action_->setEnabled(row.actionEnabled);
-    ai_controls::showEntries(trigger_, labelsOf<RuleTrigger>(), indexOf(row.trigger));
+    showChoices(trigger_, labelsOf<RuleTrigger>(), indexOf(row.trigger));
     trigger_->setEnabled(row.triggerEnabled);
     std::vector<QString> poses;
     int pose = -1;
@@ -122,7 +122,7 @@ void AiRuleControls::update(const PoseRuleRow& row) {
             pose = int(i);
         }
     }
-    ai_controls::showEntries(pose_, poses, pose);
+    showChoices(pose_, poses, pose);
     pose_->setEnabled(row.poseEnabled);
 }
 

@@ -53,7 +53,7 @@ QComboBox* choiceOf(std::string_view accessibleName, QWidget* parent) {
     auto* choice = new QComboBox(parent);
     choice->setAccessibleName(qt(accessibleName));
     choice->setMinimumWidth(200);
-    ai_controls::showEntries(choice, ai_controls::labelsOf<E>(), 0);
+    showChoices(choice, ai_controls::labelsOf<E>(), 0);
     return choice;
 }
 
@@ -235,7 +235,7 @@ void AiSectionView::redraw() {
         const QSignalBlocker quiet(enabled_);
         enabled_->setChecked(view.enabled);
     }
-    ai_controls::showEntries(provider_, labelsOf<AiProvider>(), indexOf(view.provider));
+    showChoices(provider_, labelsOf<AiProvider>(), indexOf(view.provider));
     ai_controls::showText(modelField_, view.model);
     modelField_->setPlaceholderText(QString::fromStdString(view.modelPlaceholder));
     baseUrlRow_->setVisible(view.baseUrlShown);
@@ -260,7 +260,7 @@ void AiSectionView::redraw() {
         restyle(status_);
     }
 
-    ai_controls::showEntries(persona_, labelsOf<AiPersona>(), indexOf(view.persona));
+    showChoices(persona_, labelsOf<AiPersona>(), indexOf(view.persona));
     streak_->show(view.streakMinutes, view.streakText);
     cooldown_->show(view.cooldownMinutes, view.cooldownText);
     capRow_->setHint(QString::fromStdString(view.cap.hint));

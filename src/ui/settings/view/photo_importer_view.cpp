@@ -157,12 +157,12 @@ void PhotoImporterView::draw() {
     showText(notes_, view.notes);
     showPromptBox(prompt_, view.prompt, view.promptShown, view.copied);
     showSwitch(removeBackground_, view.removeBackground);
-    choose_.choose->setText(qText(view.chooseText));
+    choose_.choose->setText(qtText(view.chooseText));
     choose_.choose->setEnabled(!view.saving);
     choose_.working->setVisible(view.slicing);
 
     slicedPart_->setVisible(view.sliced);
-    summary_->setText(qText(view.summary));
+    summary_->setText(qtText(view.summary));
     erase_->show(view.erase, !view.busy);
     drawCells();
 
@@ -191,9 +191,9 @@ void PhotoImporterView::drawCells() {
         if (shown.empty) {
             cell.picture->setText(QStringLiteral("empty"));
         }
-        cell.slot->setText(qText(shown.slot));
+        cell.slot->setText(qtText(shown.slot));
         cell.picture->setProperty("empty", shown.empty);
-        cell.picture->setAccessibleName(qText(shown.slot) +
+        cell.picture->setAccessibleName(qtText(shown.slot) +
                                         (shown.empty ? QStringLiteral(", empty") : QString()));
     }
 }

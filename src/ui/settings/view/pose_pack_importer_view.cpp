@@ -71,8 +71,8 @@ PosePackImporterView::PosePackImporterView(PosePackImporterDeps deps, std::funct
     setProperty("role", "block");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 14, 18, 14);
-    column->addWidget(labelOf(qText(view.title), "blockTitle", this));
-    column->addWidget(labelOf(qText(view.hint), "muted", this));
+    column->addWidget(labelOf(qtText(view.title), "blockTitle", this));
+    column->addWidget(labelOf(qtText(view.hint), "muted", this));
     nothingToAdd_ = labelOf(QString(), "label", this);
     column->addWidget(nothingToAdd_);
     packPart_ = buildPackPart();
@@ -104,7 +104,10 @@ QWidget* PosePackImporterView::buildPackPart() {
     pack_->setAccessibleName(QStringLiteral("Choose Pose Pack"));
     addLabelled(column, QStringLiteral("Choose Pose Pack:"), pack_);
     connect(pack_, &QComboBox::activated, this, [this](int index) {
-        importer_->choosePack(pack_->itemData(index).toString().toStdString());
+        const auto& packs = importer_->view().packs;
+        if (index >= 0 && index < int(packs.size())) {
+            importer_->choosePack(packs[std::size_t(index)].id);
+        }
     });
 
     description_ = labelOf(QString(), "muted", part);
@@ -201,7 +204,7 @@ void PosePackImporterView::chooseFile(const QString& path) {
 
 Status PosePackImporterView::saveReferenceImage(const std::string& fileName,
                                                 const std::string& thumbnailUrl) {
-    const QString offered = qText(fileName);
+    const QString offered = qtText(fileName);
     const QString path =
         deps_.askSavePath
             ? deps_.askSavePath(offered)
@@ -218,30 +221,24 @@ void PosePackImporterView::draw() {
     const settings_avatars::PosePackImporterView& view = importer_->view();
     const bool idle = !view.busy;
 
-    nothingToAdd_->setText(qText(view.nothingToAdd.value_or("")));
+    nothingToAdd_->setText(qtText(view.nothingToAdd.value_or("")));
     nothingToAdd_->setVisible(view.nothingToAdd.has_value());
     const bool offered = !view.packs.empty();
     packPart_->setVisible(offered);
     promptPart_->setVisible(offered);
     sheetPart_->setVisible(offered);
 
-    {
-        const QSignalBlocker quiet(pack_);
-        // Filled again only when the choices changed, so that an open list stays open.
-        bool same = pack_->count() == int(view.packs.size());
-        for (int i = 0; same && i < pack_->count(); ++i) {
-            same = pack_->itemText(i) == qText(view.packs[std::size_t(i)].text);
+    std::vector<std::string> packLabels;
+    int chosenPack = -1;
+    for (const auto& choice : view.packs) {
+        if (choice.id == view.packId) {
+            chosenPack = int(packLabels.size());
         }
-        if (!same) {
-            pack_->clear();
-            for (const auto& choice : view.packs) {
-                pack_->addItem(qText(choice.text), qText(choice.id));
-            }
-        }
-        pack_->setCurrentIndex(pack_->findData(qText(view.packId)));
+        packLabels.push_back(choice.text);
     }
+    showChoices(pack_, packLabels, chosenPack);
     pack_->setEnabled(idle);
-    description_->setText(qText(view.packDescription));
+    description_->setText(qtText(view.packDescription));
     badge_->setText(view.installed ? QStringLiteral("Pack Installed")
                                    : QStringLiteral("Not Installed"));
     setTone(badge_, view.installed ? "ok" : "pending");
@@ -249,8 +246,8 @@ void PosePackImporterView::draw() {
     removePack_->setEnabled(idle);
     for (std::size_t i = 0; i < poseLines_.size(); ++i) {
         const bool shown = i < view.poses.size();
-        poseLines_[i].first->setText(shown ? qText(view.poses[i].label) : QString());
-        poseLines_[i].second->setText(shown ? qText(view.poses[i].description) : QString());
+        poseLines_[i].first->setText(shown ? qtText(view.poses[i].label) : QString());
+        poseLines_[i].second->setText(shown ? qtText(view.poses[i].description) : QString());
     }
 
     showText(notes_, view.notes);
@@ -300,7 +297,7 @@ void PosePackImporterView::drawPreview() {
                 frames[f] = cellPixmap(sheet->cells[std::size_t(*cell)].preview, kCardSide);
             }
         }
-        auto* card = new PosePreviewCard(qText(preview[i].label), qText(preview[i].motionKind),
+        auto* card = new PosePreviewCard(qtText(preview[i].label), qtText(preview[i].motionKind),
                                          std::move(frames), preview[i].framePeriodMs, previewPart_);
         cardGrid_->addWidget(card, int(i) / kCardsPerRow, int(i) % kCardsPerRow);
         cards_.push_back(card);

@@ -18,21 +18,6 @@ using schedule_editors::CardFrame;
 using schedule_editors::ChoiceEntry;
 using schedule_editors::Invitation;
 
-void showChoices(QComboBox* box, const std::vector<std::string>& labels, int selected) {
-    const QSignalBlocker quiet(box);
-    bool same = box->count() == int(labels.size());
-    for (int i = 0; same && i < box->count(); ++i) {
-        same = box->itemText(i) == qtText(labels[std::size_t(i)]);
-    }
-    if (!same) {
-        box->clear();
-        for (const std::string& label : labels) {
-            box->addItem(qtText(label));
-        }
-    }
-    box->setCurrentIndex(selected);
-}
-
 std::vector<std::string> labelsOf(const std::vector<ChoiceEntry>& entries) {
     std::vector<std::string> labels;
     for (const ChoiceEntry& entry : entries) {

@@ -21,12 +21,6 @@ namespace tiko::ui::settings_view {
 
 class ToggleSwitch;
 
-inline QString qtText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-// The entries of a choice, rebuilt only when their labels changed, with `selected` shown.
-void showChoices(QComboBox* box, const std::vector<std::string>& labels, int selected);
 // The entries of a drop-down choice: their labels, and the position of the selected value.
 std::vector<std::string> labelsOf(const std::vector<schedule_editors::ChoiceEntry>& entries);
 int indexOf(const std::vector<schedule_editors::ChoiceEntry>& entries, const std::string& value);

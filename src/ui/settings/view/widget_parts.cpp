@@ -1,5 +1,6 @@
 #include "widget_parts.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,29 @@ void showText(QLineEdit* field, const std::string& text) {
         const QSignalBlocker quiet(field);
         field->setText(shown);
     }
+}
+
+void showChoices(QComboBox* box, const std::vector<QString>& labels, int selected) {
+    const QSignalBlocker quiet(box);
+    bool same = box->count() == int(labels.size());
+    for (int i = 0; same && i < box->count(); ++i) {
+        same = box->itemText(i) == labels[std::size_t(i)];
+    }
+    if (!same) {
+        box->clear();
+        for (const QString& label : labels) {
+            box->addItem(label);
+        }
+    }
+    box->setCurrentIndex(selected);
+}
+
+void showChoices(QComboBox* box, const std::vector<std::string>& labels, int selected) {
+    std::vector<QString> shown;
+    for (const std::string& label : labels) {
+        shown.push_back(qtText(label));
+    }
+    showChoices(box, shown, selected);
 }
 
 } // namespace tiko::ui::settings_view

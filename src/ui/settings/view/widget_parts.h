@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,10 +18,14 @@ QLabel* labelOf(const QString& text, const char* role, QWidget* parent);
 // never presses it.
 QPushButton* buttonOf(const QString& text, const char* tone, QWidget* parent);
 // The model's UTF-8 text as Qt's.
-inline QString qText(const std::string& text) {
+inline QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 // A field's text from the model, unless the user is typing in it.
 void showText(QLineEdit* field, const std::string& text);
+// The entries of a choice, filled again only when their labels changed (so that an open list
+// stays open), with `selected` shown; no signal is sent.
+void showChoices(QComboBox* box, const std::vector<QString>& labels, int selected);
+void showChoices(QComboBox* box, const std::vector<std::string>& labels, int selected);
 
 } // namespace tiko::ui::settings_view
