@@ -5,9 +5,10 @@
 #include "ui/companion/behavior/intensity.h"
 #include "ui/companion/behavior/movement_port.h"
 #include "ui/companion/behavior/wander_controller.h"
-#include "ui/shared/page/random_source.h"
+#include "ui/companion/layout/entrance.h"
 #include "ui/shared/characters/pose_catalogue.h"
 #include "ui/shared/logger/page_logger.h"
+#include "ui/shared/page/random_source.h"
 
 #include <cstdint>
 #include <map>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace tiko::ui {
-
-enum class EdgeSide { Left, Right };
 
 // What the character does on its own: pauses, wander walks and catalogue poses chosen by
 // weight, at the chosen intensity. Driven by update(dt) from the frame loop; moves the

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/shared/displays/desktop_geometry.h"
 #include "ui/companion/layout/companion_layout.h"
+#include "ui/companion/layout/entrance.h"
+#include "ui/shared/displays/desktop_geometry.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,8 @@ struct CharacterScene {
     double renderScale = 1;   // manifest frame size times this is the box size
     std::string direction;    // "left" or "right": where the character faces
     std::string sourceFacing; // where the frames face as drawn ("left" or "right")
+    // While it slides through a screen edge: drawn shifted and tilted, clipped to its box.
+    std::optional<Entrance> entrance;
     friend bool operator==(const CharacterScene&, const CharacterScene&) = default;
 };
 
