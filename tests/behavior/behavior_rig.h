@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "support/manual_clock.h"
 #include "support/frame_step.h"
 #include "support/page_log_capture.h"
 #include "ui/companion/animation/animation_player.h"

@@ -1,3 +1,4 @@
+#include "support/manual_clock.h"
 #include "behavior_rig.h"
 
 #include <gtest/gtest.h>

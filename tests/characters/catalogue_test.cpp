@@ -34,7 +34,7 @@ TEST(PoseCatalogue, TwentyFourPosesWithConsistentPlayback) {
     const PoseDefinition* reading = findPose("reading");
     EXPECT_EQ(reading->playback.loopFrom, 0);
     EXPECT_EQ(reading->playback.exit, std::vector<int>{1});
-    EXPECT_EQ(findPose("panic")->motionKind, "roam-dash");
+    EXPECT_EQ(findPose("panic")->motionKind, MotionKind::RoamDash);
     EXPECT_EQ(findPose("panic")->label, "Panic Dash");
     EXPECT_TRUE(findPose("panic")->playback.exit.empty());
     EXPECT_EQ(findPose("dizzy")->playback.sequence, (std::vector<int>{0, 1, 2}));

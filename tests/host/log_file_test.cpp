@@ -1,3 +1,4 @@
+#include "support/manual_clock.h"
 #include "base/atomic_file.h"
 #include "host/logging/log_file.h"
 #include "support/scratch_dir.h"

@@ -1,3 +1,4 @@
+#include "support/manual_clock.h"
 #include "support/frame_step.h"
 #include "support/manual_timers.h"
 #include "support/page_log_capture.h"

@@ -68,7 +68,7 @@ TEST_F(Director, AnAlarmGoesBeforeAReminderDueAtTheSameCheck) {
     EXPECT_EQ(director.queuedCount(), 2u);
     frame();
     ASSERT_EQ(preparedKeys(), std::vector<std::string>{"alarm:wake"});
-    EXPECT_EQ(prepared[0].entrance, "from-edge");
+    EXPECT_EQ(prepared[0].entrance, schedules::EntranceKind::FromEdge);
     frames(11); // an alarm speaks 10 s
     EXPECT_EQ(finished, 1);
     frame();

@@ -160,7 +160,7 @@ protected:
         a.message = std::move(message);
         a.animation = "happy";
         a.bubbleSeconds = 6;
-        a.entrance = "in-place";
+        a.entrance = schedules::EntranceKind::InPlace;
         a.expiresAt = nowMs + 90 * kSec;
         a.priority = schedules::priority::kAiComment;
         return a;

@@ -1,4 +1,5 @@
 #include "runtime_sim.h"
+#include "support/manual_clock.h"
 #include "support/manual_timers.h"
 
 #include <stdexcept>
@@ -109,6 +110,9 @@ TEST_F(TickLoopTest, ARestWaitsOutItsTimeAndTheStepCoversItUnlessWokenOrOutvoted
     EXPECT_FALSE(loop.resting());
     loop.wake(); // nothing to cut short
     EXPECT_EQ(frames.requests, before + 1);
+    // The step still covers the part of the rest that passed before the wake.
+    frameAfter(200);
+    EXPECT_NEAR(steps.back(), 0.2, 1e-9);
 
     // A listener that does not ask for a rest keeps the frames coming.
     loop.subscribe([](double) {});

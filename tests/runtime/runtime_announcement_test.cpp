@@ -66,12 +66,23 @@ TEST_F(RuntimeAnnouncements, ADueReminderIsActedOutWithSoundBubbleAndFollowUpThe
                 static_cast<double>(RuntimeSim::kEpochMs + kDueMs + 45 * 60'000), 20);
 }
 
-TEST_F(RuntimeAnnouncements, PickingTheCharacterUpWhileItSpeaksEndsTheAnnouncementAtOnce) {
+TEST_F(RuntimeAnnouncements, AClickWhileItSpeaksLeavesItSpeakingButADragEndsItAtOnce) {
     start();
     sim.runUntil([&] { return bubble().has_value(); }, 4);
-    const Point grab = sim.hitboxCentre();
+    // Pressed and let go within the click slop: not a drag.
+    Point grab = sim.hitboxCentre();
     sim.cursor.at = grab;
     sim.rt().pointerDown(0, grab);
+    sim.rt().pointerMove({grab.x + 4, grab.y - 4});
+    sim.rt().pointerUp({grab.x + 4, grab.y - 4});
+    sim.runFor(0.5);
+    EXPECT_TRUE(bubble());
+    EXPECT_TRUE(sim.rt().reminders().isPerforming());
+
+    grab = sim.hitboxCentre();
+    sim.cursor.at = grab;
+    sim.rt().pointerDown(0, grab);
+    sim.rt().pointerMove({grab.x + 5, grab.y});
     sim.frame();
     EXPECT_FALSE(bubble());
     EXPECT_FALSE(sim.rt().reminders().isPerforming());

@@ -267,8 +267,8 @@ TEST_F(RuntimeFrames, DebugModeMakesThePageLogVerbose) {
 
 TEST_F(RuntimeFrames, TrayActionsOfLaterFeaturesAndUnknownOnesOnlyWarn) {
     startStill();
-    sim.emitTray("step-out");
-    EXPECT_TRUE(sim.log.contains("[APP] Tray action is not available in this build step-out"));
+    sim.emitTray("toggle-ai");
+    EXPECT_TRUE(sim.log.contains("[APP] Tray action is not available in this build toggle-ai"));
     ASSERT_TRUE(sim.bus.emit(events::kTray, settings::Json(42)).ok());
     sim.settle();
     EXPECT_TRUE(sim.log.contains("[APP] Unknown tray action received 42"));
@@ -291,6 +291,29 @@ TEST_F(RuntimeFrames, ScalingAndDebugReachTheScene) {
     EXPECT_DOUBLE_EQ(sim.rt().scene().main->renderScale, 0.75);
     ASSERT_TRUE(sim.rt().scene().debugHitbox.has_value());
     EXPECT_EQ(sim.rt().movement().getSnapshot().position.y, 1040 - 192);
+}
+
+TEST_F(RuntimeFrames, EdgePosesLeanTheClippedSpriteOverTheEdgeOnlyOnceThere) {
+    struct Case {
+        double startX;
+        double offset;
+    };
+    for (const Case c : {Case{300, -0.12}, Case{1600, 0.12}}) {
+        SCOPED_TRACE(c.startX);
+        ScratchDir scratch;
+        RuntimeSim local{scratch.path()};
+        local.startStandingAt(c.startX);
+        ASSERT_TRUE(local.rt().triggerPose("peek"));
+        local.frame();
+        // Walking to the edge first: drawn as usual.
+        EXPECT_FALSE(local.rt().scene().main->entrance.has_value());
+        ASSERT_TRUE(
+            local.runUntil([&] { return local.rt().player().currentName() == "peek"; }, 30));
+        local.frame();
+        ASSERT_TRUE(local.rt().scene().main->entrance.has_value());
+        EXPECT_EQ(local.rt().scene().main->entrance->offset, c.offset);
+        EXPECT_EQ(local.rt().scene().main->entrance->tiltDegrees, 0);
+    }
 }
 
 } // namespace

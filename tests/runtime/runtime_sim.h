@@ -4,6 +4,7 @@
 #include "host/events/event_bus.h"
 #include "host/events/event_names.h"
 #include "support/fake_sound_output.h"
+#include "support/manual_clock.h"
 #include "support/manual_task_runner.h"
 #include "support/manual_timers.h"
 #include "support/page_log_capture.h"
@@ -248,6 +249,16 @@ public:
         boot = std::make_unique<CompanionBootstrap>(ports);
         boot->start();
         settle();
+    }
+    // tobble standing still on the ground at `x`, on its own only when `settings` say so, with
+    // its saved state loaded.
+    void startStandingAt(double x, const settings::Json& settings = settings::Json::object()) {
+        window.geometry = {{128, 128}, {x, kGroundY}, 1};
+        settings::Json stored = {{"character", {{"autonomousBehavior", false}}}};
+        stored.merge_patch(settings);
+        storeSettings(stored);
+        start();
+        runFor(0.5);
     }
     CompanionRuntime& rt() { return *boot->runtime(); }
 

@@ -149,6 +149,33 @@ TEST(RuntimeStart, TheChosenAvatarStillMissingAtTheFirstSettingsStaysOnTobble) {
     EXPECT_TRUE(sim.rt().settingsReady());
 }
 
+TEST(RuntimeStart, AFallbackCountsAsTheAvatarOnScreenSoNoHandoverIsStartedForIt) {
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
+    sim.avatars.missing.insert("user:gone");
+    sim.storeSettings(
+        {{"character", {{"characterId", "user:gone"}, {"autonomousBehavior", false}}}});
+    sim.start();
+    sim.runFor(1);
+    EXPECT_EQ(sim.rt().loadedAvatarId(), "tobble");
+    // Neither tobble itself nor the avatar it stands in for needs a handover.
+    for (const std::string id : {"tobble", "user:gone"}) {
+        schedules::Announcement a;
+        a.key = "reminder:" + id;
+        a.title = id;
+        a.message = "Hello";
+        a.animation = "wave";
+        a.bubbleSeconds = 2;
+        a.avatarId = id;
+        a.expiresAt = sim.clock.nowMs() + 60'000;
+        sim.rt().enqueueAnnouncement(a);
+        ASSERT_TRUE(sim.runUntil([&] { return sim.rt().scene().bubble.has_value(); }, 1));
+        EXPECT_FALSE(sim.rt().handover().active());
+        sim.runUntil([&] { return !sim.rt().reminders().isPerforming(); }, 5);
+    }
+    EXPECT_FALSE(sim.log.contains("Handing the desk over"));
+}
+
 TEST(RuntimeStart, TearingDownWhileWaitingForDisplaysAbandonsTheAttempt) {
     ScratchDir dir;
     RuntimeSim sim(dir.path());

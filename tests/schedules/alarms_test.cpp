@@ -1,4 +1,5 @@
 #include "base/clock.h"
+#include "support/manual_clock.h"
 #include "database/storage_test_support.h"
 #include "schedules/zone_guard.h"
 #include "ui/shared/database/companion_database.h"

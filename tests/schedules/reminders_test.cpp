@@ -1,4 +1,5 @@
 #include "base/clock.h"
+#include "support/manual_clock.h"
 #include "database/storage_test_support.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/schedules/reminder_repository.h"
@@ -169,7 +170,7 @@ TEST_F(Reminders, AnnouncementAndNewCustomReminder) {
     EXPECT_EQ(a.title, "Drink water");
     EXPECT_EQ(a.followUpAnimation, "drink");
     EXPECT_EQ(a.sound, "reminder-chime");
-    EXPECT_EQ(a.entrance, "in-place");
+    EXPECT_EQ(a.entrance, EntranceKind::InPlace);
     EXPECT_EQ(a.expiresAt, kStart + 300'000);
     EXPECT_EQ(a.priority, 30);
     EXPECT_FALSE(a.avatarId);

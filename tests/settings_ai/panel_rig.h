@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "support/manual_clock.h"
 #include "host/events/event_bus.h"
 #include "host/events/event_names.h"
 #include "support/manual_timers.h"

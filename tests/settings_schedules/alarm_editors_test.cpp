@@ -1,3 +1,4 @@
+#include "support/manual_clock.h"
 #include "settings_schedules/editors_rig.h"
 #include "ui/settings/schedules/alarm_editors.h"
 #include "ui/shared/schedules/alarm_scheduler.h"

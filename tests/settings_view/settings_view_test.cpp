@@ -1,3 +1,4 @@
+#include "support/manual_clock.h"
 #include "host/commands/command_dispatcher.h"
 #include "host/commands/qt_task_runner.h"
 #include "support/settings_page_rig.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "support/manual_clock.h"
 #include "support/fake_launch_at_login.h"
 #include "support/manual_timers.h"
 #include "support/page_database_rig.h"

@@ -93,8 +93,8 @@ std::optional<std::string> AutonomousBehavior::activePoseId() const {
     return active_ ? std::optional<std::string>(active_->pose->id) : std::nullopt;
 }
 
-std::optional<std::string> AutonomousBehavior::activeMotionKind() const {
-    return active_ ? std::optional<std::string>(active_->pose->motionKind) : std::nullopt;
+std::optional<MotionKind> AutonomousBehavior::activeMotionKind() const {
+    return active_ ? std::optional<MotionKind>(active_->pose->motionKind) : std::nullopt;
 }
 
 bool AutonomousBehavior::isActivePoseApproaching() const {
@@ -208,25 +208,25 @@ bool AutonomousBehavior::startPose(const PoseDefinition& pose) {
     a.pose = &pose;
     a.startX = a.targetX = at.x;
     a.startY = a.targetY = at.y;
-    const std::string& kind = pose.motionKind;
+    const MotionKind kind = pose.motionKind;
     int dashDirection = 0;
-    if (kind == "roam-dash" || kind == "fly") {
+    if (kind == MotionKind::RoamDash || kind == MotionKind::Fly) {
         dashDirection = random_->next() < 0.5 ? -1 : 1;
-        const double distance = kind == "fly" ? uniform(100, 200) : uniform(120, 220);
+        const double distance = kind == MotionKind::Fly ? uniform(100, 200) : uniform(120, 220);
         a.targetX =
             clampLowerWins(std::round(at.x + dashDirection * distance), area.minX, area.maxX);
         a.targetY = area.groundY;
-        if (kind == "fly") {
+        if (kind == MotionKind::Fly) {
             a.duration = 4;
         } else {
             const double speed = movement_->runSpeed();
             a.duration = speed > 0 ? std::abs(a.targetX - at.x) / speed : 0;
         }
-    } else if (kind == "edge-climb" || kind == "edge-peek") {
+    } else if (kind == MotionKind::EdgeClimb || kind == MotionKind::EdgePeek) {
         a.edgeSide = at.x < (area.minX + area.maxX) / 2 ? EdgeSide::Left : EdgeSide::Right;
         a.targetX = *a.edgeSide == EdgeSide::Left ? area.minX : std::max(area.minX, area.maxX);
         a.targetY = area.groundY;
-        a.duration = kind == "edge-climb" ? 4 : 3;
+        a.duration = kind == MotionKind::EdgeClimb ? 4 : 3;
         a.approaching = std::abs(a.targetX - at.x) > 1;
     } else {
         a.duration = uniform(3, 5);
@@ -234,8 +234,8 @@ bool AutonomousBehavior::startPose(const PoseDefinition& pose) {
 
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", a.duration);
-    log_.debug("Starting autonomous pose \"" + pose.id + "\" (" + kind + ", duration=" + seconds +
-               "s)");
+    log_.debug("Starting autonomous pose \"" + pose.id + "\" (" + std::string(toString(kind)) +
+               ", duration=" + seconds + "s)");
 
     active_ = a;
     if (dashDirection != 0) {
@@ -315,18 +315,18 @@ void AutonomousBehavior::advancePose(double dt) {
         return;
     }
 
-    const std::string& kind = a.pose->motionKind;
+    const MotionKind kind = a.pose->motionKind;
     const double ground = area.groundY;
     const double height = ground - area.minY;
-    if (kind == "roam-dash" || kind == "fly") {
+    if (kind == MotionKind::RoamDash || kind == MotionKind::Fly) {
         const double x = std::round(a.startX + (a.targetX - a.startX) * r);
         double y = ground;
-        if (kind == "fly") {
+        if (kind == MotionKind::Fly) {
             const double h = std::clamp(height * 0.5, 60.0, 180.0);
             y = std::round(ground - std::sin(r * std::numbers::pi) * h);
         }
         movement_->setPosition({x, y}, MovementMode::Walking);
-    } else if (kind == "edge-climb") {
+    } else if (kind == MotionKind::EdgeClimb) {
         const double h = std::clamp(height * 0.6, 80.0, 220.0);
         const double y = std::round(ground - std::sin(r * std::numbers::pi) * h);
         movement_->setPosition({a.targetX, y}, MovementMode::Walking);

@@ -50,7 +50,7 @@ public:
     bool isSnoozed(const std::string& id) const;
 
     std::optional<std::string> activePoseId() const;
-    std::optional<std::string> activeMotionKind() const;
+    std::optional<MotionKind> activeMotionKind() const;
     bool isActivePoseApproaching() const;
     // The side an edge pose leans over while it plays (not while it walks to the edge); the
     // layout shifts and clips the sprite toward it.

@@ -44,7 +44,7 @@ bool UserReactions::usable(const std::string& name) const {
 
 void UserReactions::settleBeforeReaction() {
     const std::optional<std::string> pose = behavior_->activePoseId();
-    if (pose && behavior_->activeMotionKind() != "stationary") {
+    if (pose && behavior_->activeMotionKind() != MotionKind::Stationary) {
         behavior_->snoozePose(*pose);
     }
     const WalkArea area = movement_->area();

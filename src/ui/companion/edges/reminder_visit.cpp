@@ -57,6 +57,11 @@ void ReminderVisit::start(EdgeSide side) {
     moveTo(VisitStage::Peek);
 }
 
+void ReminderVisit::present(EdgeSide side) {
+    side_ = side;
+    moveTo(VisitStage::Present);
+}
+
 void ReminderVisit::leave() {
     // Starting the exit over while it runs would pop the character back inside the edge.
     if (stage_ != VisitStage::Hidden && stage_ != VisitStage::Exit && stage_ != VisitStage::Hide) {

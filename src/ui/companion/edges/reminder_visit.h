@@ -16,6 +16,8 @@ const char* toString(VisitStage stage);
 class ReminderVisit {
 public:
     void start(EdgeSide side);
+    // Stands inside the edge at once (an announcement already under way).
+    void present(EdgeSide side);
     // Ignored while hidden or already leaving.
     void leave();
     void reset();

@@ -72,6 +72,9 @@ public:
     std::optional<Point> cursorPosition() const { return lastCursor_; }
     CursorMode trackerMode() const { return tracker_.mode(); }
 
+    // The character leaves the pointer's reach (it steps off the screen): clicks pass through.
+    void passClicksThrough() { applyClickThrough(true); }
+
     // Button 0 left, 2 right; the screen point in logical desktop pixels.
     void handlePointerDown(int button, Point screen, Point characterPosition);
     void handlePointerUp(bool moved);

@@ -1,12 +1,9 @@
 #include "companion_runtime.h"
 
 #include "host/events/event_names.h"
+#include "scene_snapshot.h"
 #include "ui/companion/behavior/intensity.h"
 #include "ui/shared/characters/avatar_registry.h"
-#include "ui/shared/characters/pose_catalogue.h"
-#include "ui/shared/schedules/alarm_repository.h"
-#include "ui/shared/schedules/reminder_repository.h"
-#include "ui/shared/schedules/schedule_change.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,9 +113,23 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
     , sound_(ports.sound, ports.sink)
     , directorTimers_(ports.timers, ports.tickLoop)
     , director_(reminderHooks(), sound_, directorTimers_, ports.clock, ports.zone, ports.sink)
-    , chosenAvatarId_(avatar.id)
-    , loadedAvatarId_(avatar.id) {
+    , avatars_(ports.avatars, ports.sink, avatar.id,
+               [this](PreparedAvatar next) { return installAvatar(std::move(next)); })
+    , stage_(movement_, player_, boundaries_, interaction_, animationSpeed_)
+    , stepOut_(stage_)
+    , edgeVisit_(stage_,
+                 [this] {
+                     if (!avatars_.isShowing(chosenAvatarId_)) {
+                         avatars_.swap(chosenAvatarId_, false);
+                     }
+                 })
+    , handover_(
+          stage_, avatars_, [this]() -> const std::string& { return chosenAvatarId_; }, ports.sink)
+    , staging_(stagingContext_, stage_, edgeVisit_, handover_, avatars_, ports.random)
+    , saved_(ports.database, ports.broadcaster, ports.bus, ports.timers, ports.clock, ports.sink)
+    , chosenAvatarId_(avatar.id) {
     conditions_.runtime = this;
+    stagingContext_.runtime = this;
     player_.play("idle", forced(AMBIENT));
     behavior_.setAvailableSlots(player_.getAvailableNames());
     positioner_.prime(window);
@@ -150,7 +161,7 @@ InteractionEvents CompanionRuntime::interactionEvents() {
                                    }
                                });
     };
-    e.onDragStart = [this] { onDragStart(); };
+    e.onDragStart = [this] { onPress(); };
     e.onDrag = [this](Point topLeft) { dragDrop_.draggedTo(topLeft); };
     e.onDragEnd = [this] { onDragEnd(); };
     // Whatever the pointer does may change the picture: a resting frame loop comes back. The
@@ -184,31 +195,62 @@ InteractionEvents CompanionRuntime::interactionEvents() {
 }
 
 ReminderHooks CompanionRuntime::reminderHooks() {
-    return ReminderHooks{animation_,
-                         [this] {
-                             return interaction_.isDragging() ||
-                                    movement_.getSnapshot().mode == MovementMode::Held;
-                         },
+    return ReminderHooks{animation_, [this] { return isBusy(); },
                          [this](const schedules::Announcement& a) { return prepareForReminder(a); },
-                         // Edge visits and handovers, which keep an announcement waiting, are not
-                         // part of this build: a prepared announcement is always ready at once.
-                         [] { return true; }, [this] { finishReminder(); }};
+                         [this] { return staging_.ready(); }, [this] { staging_.finish(); }};
 }
 
-bool CompanionRuntime::prepareForReminder(const schedules::Announcement&) {
+bool CompanionRuntime::prepareForReminder(const schedules::Announcement& announcement) {
     sleep_.wakeUp();
     idle_.markActive();
     behavior_.interrupt();
-    // Coming in from a screen edge, or handing over to the announcement's own avatar, arrives
-    // with the edge visits; until then every announcement is acted out where the character
-    // stands, by the loaded avatar.
-    return true;
+    return staging_.prepare(announcement);
 }
 
-void CompanionRuntime::finishReminder() {
-    // An avatar choice made while the character was speaking is taken up now.
-    if (loadedAvatarId_ != chosenAvatarId_) {
-        swapAvatar(chosenAvatarId_, false);
+bool CompanionRuntime::isBusy() const {
+    return interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held ||
+           handover_.active() || stepOut_.isMoving() || (hiddenAtEdge() && !edgeVisit_.hidden());
+}
+
+bool CompanionRuntime::hiddenAtEdge() const {
+    return roamMode_ == RoamMode::RemindersOnly || stepOut_.isAway();
+}
+
+bool CompanionRuntime::isReminderVisitMode() const {
+    return hiddenAtEdge() || stepOut_.isMoving();
+}
+
+bool CompanionRuntime::isAvatarVisible() const {
+    return settingsReady_ && !(hiddenAtEdge() && edgeVisit_.hidden());
+}
+
+std::optional<Entrance> CompanionRuntime::entrance() const {
+    if (hiddenAtEdge()) {
+        return edgeVisit_.entrance();
+    }
+    if (stepOut_.isMoving()) {
+        return stepOut_.entrance();
+    }
+    if (const auto side = behavior_.activeEdgeSide()) {
+        return Entrance{outwardSign(*side) * kEdgePoseShift, 0};
+    }
+    if (handover_.active()) {
+        return handover_.entrance();
+    }
+    return std::nullopt;
+}
+
+void CompanionRuntime::enterAnnouncementDisplay() {
+    const DisplayInfo* display = nullptr;
+    if (const auto cursor = interaction_.cursorPosition(); remindersOnActiveMonitor_ && cursor) {
+        display = displays_->displayContaining(*cursor);
+    } else if (displayMode_ == "primary") {
+        display = displays_->primary();
+    } else if (displayMode_ == "specific" && specificDisplayId_) {
+        display = displays_->byId(*specificDisplayId_);
+    }
+    if (display && display->id != currentDisplay_.id) {
+        enterDisplay(*display);
     }
 }
 
@@ -220,19 +262,27 @@ void CompanionRuntime::onBubbleChanged() {
     }
 }
 
-void CompanionRuntime::onDragStart() {
-    director_.cancelCurrent();
-    if (const auto pose = behavior_.activePoseId()) {
-        behavior_.snoozePose(*pose, kDragSnoozeMs);
-    }
+// A press holds the character; it becomes a drag only once the pointer moves past the click
+// slop, and only a drag cuts short what the character is presenting or doing.
+void CompanionRuntime::onPress() {
+    pressDragged_ = false;
     idle_.markActive();
     sleep_.wakeUp();
     behavior_.interrupt();
     dragDrop_.dragStarted();
 }
 
-void CompanionRuntime::onDragEnd() {
+void CompanionRuntime::onDragStart() {
+    pressDragged_ = true;
+    director_.cancelCurrent();
+    handover_.abort();
     if (const auto pose = behavior_.activePoseId()) {
+        behavior_.snoozePose(*pose, kDragSnoozeMs);
+    }
+}
+
+void CompanionRuntime::onDragEnd() {
+    if (const auto pose = behavior_.activePoseId(); pose && pressDragged_) {
         behavior_.snoozePose(*pose, kDragSnoozeMs);
         behavior_.interrupt();
     }
@@ -276,8 +326,10 @@ void CompanionRuntime::start() {
             }
             handleTray(*action);
         });
-    // "companion://ai-test", "companion://step-out" and "duo:invite-now" belong to AI comments,
-    // step-out and duo visits; they are subscribed when those modules join the runtime.
+    stepOutSubscription_ = ports_.bus.subscribe(
+        events::kStepOut, [this](const host::EventBus::Payload&) { toggleStepOut(); });
+    // "companion://ai-test" and "duo:invite-now" belong to AI comments and duo visits; they are
+    // subscribed when those modules join the runtime.
 }
 
 void CompanionRuntime::dispose() {
@@ -308,22 +360,14 @@ void CompanionRuntime::dispose() {
         settingsUnsubscribe_();
         settingsUnsubscribe_ = nullptr;
     }
-    if (traySubscription_ != 0) {
-        ports_.bus.unsubscribe(traySubscription_);
-        traySubscription_ = 0;
-    }
-    if (scheduleSubscription_ != 0) {
-        ports_.bus.unsubscribe(scheduleSubscription_);
-        scheduleSubscription_ = 0;
+    for (auto* subscription : {&traySubscription_, &stepOutSubscription_}) {
+        if (*subscription != 0) {
+            ports_.bus.unsubscribe(*subscription);
+            *subscription = 0;
+        }
     }
     sound_.dispose();
-    if (positionStore_) {
-        positionStore_->flush();
-        positionStore_->dispose();
-    }
-    if (settingsStore_) {
-        settingsStore_->dispose();
-    }
+    saved_.dispose();
 }
 
 // ---- saved state ------------------------------------------------------------------------
@@ -342,66 +386,34 @@ void CompanionRuntime::loadSavedState() {
 }
 
 Status CompanionRuntime::loadSavedStateSteps() {
-    auto db = ports_.database.get();
-    if (!db) {
-        return Status::failure(db.error());
+    if (Status opened = saved_.openSettings(); !opened) {
+        return opened;
     }
-    db_ = db.value();
-    repository_ = std::make_unique<settings::SettingsRepository>(db_, ports_.sink);
-    positionStore_ = std::make_unique<PositionStore>(
-        [repo = repository_.get()](const settings::SavedPosition& p) {
-            return repo->savePosition(p);
-        },
-        ports_.timers, ports_.sink);
-
-    auto store = settings::SettingsStore::open(ports_.database, ports_.broadcaster, ports_.sink);
-    if (!store) {
-        return Status::failure(store.error());
-    }
-    settingsStore_ = std::move(store).value();
+    settings::SettingsStore& store = *saved_.settings();
     // The host always shows the companion at start, so a "hidden" stored by an earlier run
     // must not linger and keep features that follow the visibility switched off; a start with
     // "Launch minimized" hides it at once instead and leaves it to the tray.
-    const settings::GeneralSettings& general = settingsStore_->current().general;
+    const settings::GeneralSettings& general = store.current().general;
     if (general.launchMinimized) {
         recordVisibility(false);
     } else if (!general.companionVisible) {
         recordVisibility(true);
     }
-    applySettings(settingsStore_->current());
+    applySettings(store.current());
     settingsUnsubscribe_ =
-        settingsStore_->subscribe([this](const settings::AppSettings& s) { applySettings(s); });
+        store.subscribe([this](const settings::AppSettings& s) { applySettings(s); });
 
     if (Status s = restorePosition(); !s) {
         return s;
     }
-    if (Status s = adoptSchedules(); !s) {
-        return s;
-    }
-    // The settings window shows the stored schedules, so it hears of every write of ours; we
-    // pass over our own announcement, as our lists are already what was stored.
-    director_.onSchedulesWritten([this] {
-        const Status sent =
-            ports_.bus.emit(events::kScheduleChanged,
-                            schedules::scheduleChangePayload(schedules::ScheduleWriter::Companion));
-        if (!sent.ok()) {
-            log_.warn("Could not announce the schedule change", PageError{"Error", sent.error()});
-        }
-    });
-    scheduleSubscription_ = ports_.bus.subscribe(
-        events::kScheduleChanged, [this](const host::EventBus::Payload& payload) {
-            if (!schedules::announcedBy(payload, schedules::ScheduleWriter::Companion)) {
-                reloadSchedules();
-            }
-        });
-    return {};
+    return saved_.adoptSchedules(director_);
 }
 
 Status CompanionRuntime::restorePosition() {
-    if (!settingsStore_->current().display.rememberPosition) {
+    if (!saved_.settings()->current().display.rememberPosition) {
         return {};
     }
-    auto saved = repository_->loadPosition();
+    auto saved = saved_.lastPosition();
     if (!saved) {
         return Status::failure(saved.error());
     }
@@ -416,37 +428,9 @@ Status CompanionRuntime::restorePosition() {
     }
     enterDisplay(*display);
     movement_.setPosition(boundaries_.clampPosition({position.x, position.y}), MovementMode::Idle);
-    positionStore_->assumeWritten(position);
+    saved_.positions()->assumeWritten(position);
     log_.info("Restored position on \"" + display->name + "\"");
     return {};
-}
-
-Status CompanionRuntime::adoptSchedules() {
-    reminderRepository_ = std::make_shared<schedules::ReminderRepository>(db_, ports_.sink);
-    auto reminders = reminderRepository_->loadOrSeed(ports_.clock.nowMs());
-    if (!reminders) {
-        return Status::failure(reminders.error());
-    }
-    director_.adopt(reminderRepository_, std::move(reminders).value());
-    alarmRepository_ = std::make_shared<schedules::AlarmRepository>(db_);
-    auto alarms = alarmRepository_->loadAll();
-    if (!alarms) {
-        return Status::failure(alarms.error());
-    }
-    director_.adoptAlarms(alarmRepository_, std::move(alarms).value());
-    return {};
-}
-
-void CompanionRuntime::reloadSchedules() {
-    auto reminders = reminderRepository_->loadOrSeed(ports_.clock.nowMs());
-    auto alarms = alarmRepository_->loadAll();
-    if (!reminders || !alarms) {
-        log_.error("Could not reload the schedules after an edit",
-                   PageError{"Error", !reminders ? reminders.error() : alarms.error()});
-        return;
-    }
-    director_.adoptEdits(std::move(reminders).value(), std::move(alarms).value());
-    log_.info("Reloaded reminders and alarms after an edit");
 }
 
 void CompanionRuntime::applyVisibility(bool visible) {
@@ -473,10 +457,10 @@ void CompanionRuntime::setResting(bool resting) {
 }
 
 void CompanionRuntime::recordVisibility(bool visible) {
-    if (!settingsStore_) {
+    if (!saved_.settings()) {
         return;
     }
-    settingsStore_->update(HostCommands::Json{{"general", {{"companionVisible", visible}}}});
+    saved_.settings()->update(HostCommands::Json{{"general", {{"companionVisible", visible}}}});
 }
 
 // ---- displays ---------------------------------------------------------------------------
@@ -536,13 +520,16 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
     interaction.trackCursor = s.behavior.cursorTracking;
     interaction_.setConfig(interaction);
 
-    if (s.behavior.roamMode != roamMode_) {
-        roamMode_ = s.behavior.roamMode;
-        behavior_.interrupt();
-        movement_.stop();
-        movement_.setPosition(boundaries_.safePosition(), MovementMode::Idle);
+    if (const RoamMode roam = parseRoamMode(s.behavior.roamMode); roam != roamMode_) {
+        applyRoamMode(roam);
     }
-    autonomous_ = s.character.autonomousBehavior && roamMode_ == "always";
+    autonomous_ = s.character.autonomousBehavior && roamMode_ == RoamMode::Always;
+    stepOut_.configure({s.behavior.stepOutEnabled && roamMode_ != RoamMode::RemindersOnly,
+                        s.behavior.visitMinutes * 60.0, s.behavior.awayMinutes * 60.0});
+    awayMinutes_ = s.behavior.awayMinutes;
+    remindersOnActiveMonitor_ = s.display.remindersOnActiveMonitor;
+    displayMode_ = s.display.mode;
+    specificDisplayId_ = s.display.specificDisplayId;
     behavior_.setIntensity(parseIntensity(s.behavior.intensity));
     sleep_.setSleepEnabled(s.behavior.sleepWhenIdle);
     player_.setSpeed(s.character.animationSpeed);
@@ -566,7 +553,7 @@ void CompanionRuntime::applyAvatarChoice(const settings::AppSettings& s) {
     if (!settingsApplied_) {
         settingsApplied_ = true;
         loadedAvatarRevision_ = revision;
-        if (id == loadedAvatarId_) {
+        if (id == avatars_.shownId()) {
             notifySettings();
             return;
         }
@@ -577,59 +564,33 @@ void CompanionRuntime::applyAvatarChoice(const settings::AppSettings& s) {
         loadedAvatarRevision_ = revision;
         // Not in the middle of an announcement: finishing it takes up the new choice.
         if (!director_.isPerforming()) {
-            swapAvatar(id, onlyRevision);
+            avatars_.swap(id, onlyRevision);
         }
     }
     notifySettings();
 }
 
-void CompanionRuntime::swapAvatar(const std::string& id, bool force) {
-    if (id == loadedAvatarId_ && !force) {
-        return;
+void CompanionRuntime::applyRoamMode(RoamMode mode) {
+    const bool presenting = director_.isPerforming();
+    roamMode_ = mode;
+    behavior_.interrupt();
+    edgeVisit_.reset();
+    stepOut_.reset();
+    handover_.abort();
+    movement_.stop();
+    movement_.setPosition(boundaries_.safePosition(), MovementMode::Idle);
+    if (mode == RoamMode::RemindersOnly && presenting) {
+        edgeVisit_.presentNow(ports_.random.next() < 0.5 ? EdgeSide::Left : EdgeSide::Right);
     }
-    loadedAvatarId_ = id;
-    const std::uint64_t token = ++avatarLoadToken_;
-    std::weak_ptr<bool> alive = alive_;
-    auto finish = [this, alive, id, token](Result<PreparedAvatar> result) {
-        if (alive.expired()) {
-            return;
-        }
-        if (!result) {
-            log_.error("Could not load avatar \"" + id + "\"; keeping the current one",
-                       PageError{"Error", result.error()});
-            return;
-        }
-        if (token != avatarLoadToken_) {
-            log_.warn("Discarding avatar \"" + id + "\"; a newer request superseded it");
-            return;
-        }
-        installAvatar(std::move(result).value());
-    };
-    ports_.avatars.loadAvatar(id, [this, alive, id, finish](Result<PreparedAvatar> result) {
-        if (alive.expired()) {
-            return;
-        }
-        if (result) {
-            finish(std::move(result));
-            return;
-        }
-        log_.error("Avatar \"" + id + "\" could not be loaded", PageError{"Error", result.error()});
-        if (id == kDefaultAvatarId) {
-            finish(Result<PreparedAvatar>::failure(result.error()));
-            return;
-        }
-        log_.warn("Falling back to \"tobble\"");
-        ports_.avatars.loadAvatar(kDefaultAvatarId, finish);
-    });
 }
 
-void CompanionRuntime::installAvatar(PreparedAvatar avatar) {
+Status CompanionRuntime::installAvatar(PreparedAvatar avatar) {
     ports_.tickLoop.wake();
     behavior_.interrupt();
     if (const Status s = player_.setClips(avatar.clips); !s) {
         log_.error("Could not load avatar \"" + avatar.id + "\"; keeping the current one",
                    PageError{"Error", s.error()});
-        return;
+        return s;
     }
     animation_.setClips(avatar.clips);
     behavior_.setAvailableSlots(player_.getAvailableNames());
@@ -640,6 +601,7 @@ void CompanionRuntime::installAvatar(PreparedAvatar avatar) {
     movement_.revalidate();
     log_.info("Avatar is now \"" + manifest_.name + "\"");
     notifySettings();
+    return {};
 }
 
 // ---- tray, pointer, bubble ----------------------------------------------------------------
@@ -659,14 +621,33 @@ void CompanionRuntime::handleTray(TrayAction action) {
     case TrayAction::ToggleReminders:
         director_.setPaused(!director_.isPaused());
         return;
-    case TrayAction::ToggleAi:
     case TrayAction::StepOut:
-        // Pausing AI comments and stepping out arrive with the activity watcher and the away
-        // cycle.
-        log_.warn("Tray action is not available in this build",
-                  std::string(action == TrayAction::ToggleAi ? "toggle-ai" : "step-out"));
+        toggleStepOut();
+        return;
+    case TrayAction::ToggleAi:
+        // Pausing AI comments arrives with the activity watcher.
+        log_.warn("Tray action is not available in this build", std::string("toggle-ai"));
         return;
     }
+}
+
+void CompanionRuntime::toggleStepOut() {
+    ports_.tickLoop.wake();
+    if (roamMode_ == RoamMode::RemindersOnly) {
+        return;
+    }
+    if (stepOut_.isOutOrLeaving()) {
+        stepOut_.returnNow();
+        return;
+    }
+    if (director_.isPerforming() || handover_.active()) {
+        return;
+    }
+    sleep_.wakeUp();
+    behavior_.interrupt();
+    stage_.stop();
+    stage_.passClicksThrough();
+    stepOut_.stepOut(awayMinutes_ * 60.0);
 }
 
 void CompanionRuntime::pointerDown(int button, Point screen) {
@@ -682,6 +663,9 @@ void CompanionRuntime::pointerMove(Point screen) {
     ports_.tickLoop.wake();
     press_.move(screen);
     if (interaction_.isDragging()) {
+        if (press_.moved() && !pressDragged_) {
+            onDragStart();
+        }
         // The pointer's own events keep the character under it between cursor polls.
         interaction_.updateCursor(screen);
     }
@@ -707,17 +691,26 @@ void CompanionRuntime::update(double seconds) {
     if (!settingsReady_) {
         return;
     }
-    // Reminders-only, the away cycle, handovers, monitor transitions and duo visits take
-    // precedence here once they are part of the runtime.
-    director_.update(seconds);
-    if (!director_.isPerforming()) {
-        sleep_.checkSleep();
-        const bool asleep = sleep_.isSleeping();
-        if (autonomous_ && !asleep) {
-            behavior_.update(seconds);
-        } else if (!asleep && behavior_.activePoseId()) {
-            behavior_.update(seconds);
+    // Activity hiding joins here with the activity rules.
+    if (roamMode_ == RoamMode::RemindersOnly || stepOut_.isAway() || stepOut_.isMoving()) {
+        if (stepOut_.isMoving() && roamMode_ != RoamMode::RemindersOnly) {
+            stepOut_.advanceMoving(seconds);
+        } else {
+            if (stepOut_.isAway() && !director_.isPerforming() && edgeVisit_.hidden()) {
+                stepOut_.advanceAway(seconds);
+            }
+            edgeVisit_.update(seconds);
         }
+        director_.update(seconds);
+        player_.update(seconds);
+        finishFrame();
+        return;
+    }
+    director_.update(seconds);
+    if (handover_.active()) {
+        handover_.update(seconds);
+    } else if (!director_.isPerforming()) {
+        beginNormalStep(seconds);
     }
     movement_.update(seconds);
     player_.update(seconds);
@@ -725,8 +718,8 @@ void CompanionRuntime::update(double seconds) {
     dragDrop_.afterFrame(false);
     const MovementSnapshot& s = movement_.getSnapshot();
     if (s.mode == MovementMode::Idle) {
-        if (positionStore_) {
-            positionStore_->record(currentDisplay_.id, s.position);
+        if (PositionStore* positions = saved_.positions()) {
+            positions->record(currentDisplay_.id, s.position);
         }
     } else {
         trace();
@@ -735,12 +728,40 @@ void CompanionRuntime::update(double seconds) {
     ports_.tickLoop.restFor(stillSeconds());
 }
 
+// The character is free: it may fall asleep, follow its own ideas, or step out on its timer.
+void CompanionRuntime::beginNormalStep(double seconds) {
+    sleep_.checkSleep();
+    const bool asleep = sleep_.isSleeping();
+    if (autonomous_ && !asleep) {
+        behavior_.update(seconds);
+    } else if (!asleep && behavior_.activePoseId()) {
+        behavior_.update(seconds);
+    }
+    const bool held =
+        interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held;
+    if (stepOut_.advanceVisible(seconds, !asleep && !held)) {
+        behavior_.interrupt();
+        stage_.stop();
+        stage_.passClicksThrough();
+    }
+}
+
+void CompanionRuntime::finishFrame() {
+    applyFrame();
+    publishScene();
+    ports_.tickLoop.restFor(stillSeconds());
+}
+
 double CompanionRuntime::stillSeconds() const {
     if (director_.isPerforming() || interaction_.isDragging() ||
-        movement_.getSnapshot().mode != MovementMode::Idle) {
+        movement_.getSnapshot().mode != MovementMode::Idle || handover_.active() ||
+        stepOut_.isMoving() || !edgeVisit_.hidden()) {
         return 0;
     }
-    if (behavior_.activePoseId() && behavior_.activeMotionKind() != "stationary") {
+    if (!isAvatarVisible()) {
+        return TickLoop::kMaxRestSeconds; // nothing on screen; timers and events wake the loop
+    }
+    if (behavior_.activePoseId() && behavior_.activeMotionKind() != MotionKind::Stationary) {
         return 0;
     }
     return player_.secondsUntilNextChange();
@@ -773,35 +794,19 @@ void CompanionRuntime::applyFrame() {
 }
 
 void CompanionRuntime::publishScene() {
-    CompanionScene next;
-    next.windowSize = layout_.windowSize;
-    if (settingsReady_) {
-        const AnimationSnapshot& frame = player_.getState();
-        CharacterScene main;
-        main.frameUrl = frame.frameUrl;
-        main.topLeft = layout_.characterOffset;
-        main.renderScale = getRenderScale();
-        main.direction = toString(movement_.getSnapshot().direction);
-        main.sourceFacing = isCataloguePose(frame.clip) ? "right" : manifest_.facing;
-        next.main = std::move(main);
-        if (const auto& text = director_.getBubbleText()) {
-            if (auto geometry = bubbleGeometry(layout_)) {
-                next.bubble = BubbleScene{*text, *geometry};
-            }
-        }
+    std::optional<MainCharacterState> main;
+    std::optional<Rect> debugHitbox;
+    if (isAvatarVisible()) {
+        main.emplace(MainCharacterState{player_.getState(), getRenderScale(),
+                                        toString(movement_.getSnapshot().direction),
+                                        manifest_.facing, entrance()});
         if (debug_) {
-            next.debugHitbox = Rect{hitbox_.x - windowOrigin_.x, hitbox_.y - windowOrigin_.y,
-                                    hitbox_.width, hitbox_.height};
+            debugHitbox = Rect{hitbox_.x - windowOrigin_.x, hitbox_.y - windowOrigin_.y,
+                               hitbox_.width, hitbox_.height};
         }
     }
-    const bool sameBubble =
-        next.bubble.has_value() == scene_.bubble.has_value() &&
-        (!next.bubble ||
-         (next.bubble->text == scene_.bubble->text &&
-          next.bubble->geometry.area == scene_.bubble->geometry.area &&
-          next.bubble->geometry.tail[0].centreX == scene_.bubble->geometry.tail[0].centreX));
-    if (scene_.revision != 0 && next.windowSize == scene_.windowSize && next.main == scene_.main &&
-        next.debugHitbox == scene_.debugHitbox && sameBubble) {
+    CompanionScene next = composeScene(layout_, main, director_.getBubbleText(), debugHitbox);
+    if (scene_.revision != 0 && sameScene(next, scene_)) {
         return;
     }
     next.revision = scene_.revision + 1;

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "announcement_staging.h"
+#include "avatar_swapper.h"
 #include "base/clock.h"
 #include "companion_scene.h"
+#include "edge_visit_controller.h"
+#include "handover_controller.h"
 #include "host/events/event_bus.h"
 #include "position_store.h"
+#include "roam_mode.h"
 #include "runtime_movement.h"
 #include "runtime_ports.h"
+#include "saved_state.h"
+#include "stage_character.h"
+#include "step_out_controller.h"
 #include "tick_loop.h"
 #include "tray_action.h"
 #include "ui/companion/animation/animation_player.h"
@@ -36,7 +44,6 @@
 #include "ui/shared/schedules/alarm.h"
 #include "ui/shared/schedules/reminder.h"
 #include "ui/shared/settings/settings_broadcaster.h"
-#include "ui/shared/settings/settings_repository.h"
 #include "ui/shared/settings/settings_store.h"
 #include "waking_timers.h"
 
@@ -84,6 +91,8 @@ public:
     static constexpr double kGravity = 2400;
     static constexpr double kMaxFallSpeed = 2000;
     static constexpr std::int64_t kDragSnoozeMs = 3'600'000;
+    // An edge pose leans this much of the sprite's width over the screen edge.
+    static constexpr double kEdgePoseShift = 0.12;
 
     // Start-up steps after the avatar, the displays and the window are known: the companion
     // size, the start display and the modules. Fails when no display can be used.
@@ -112,12 +121,19 @@ public:
     std::function<void()> subscribeSettings(SettingsListener listener);
 
     const CompanionLayout& getLayout() const { return layout_; }
-    bool isAvatarVisible() const { return settingsReady_; }
+    // False until the saved state is loaded, and while the character is hidden at an edge with
+    // no edge visit under way.
+    bool isAvatarVisible() const;
+    // Hidden at an edge or stepping through one: the character takes no pointer input.
+    bool isReminderVisitMode() const;
+    // The slide and tilt of the sprite at a screen edge, when it is clipped to its box.
+    std::optional<Entrance> entrance() const;
     double getRenderScale() const { return manifest_.defaultScale * scaleMultiplier_; }
     bool isDebug() const { return debug_; }
     const CharacterManifest& manifest() const { return manifest_; }
-    // The character's hitbox on screen (logical pixels); empty until the saved state is loaded.
-    Rect hitbox() const { return settingsReady_ ? hitbox_ : Rect{}; }
+    // The character's hitbox on screen (logical pixels); empty until the saved state is loaded
+    // and while the character is at or beyond a screen edge.
+    Rect hitbox() const { return settingsReady_ && !isReminderVisitMode() ? hitbox_ : Rect{}; }
 
     // Pointer input on the hitbox from the view, at logical desktop points. A right press
     // comes as contextMenu; pointerDown takes the left button (0) and ignores others.
@@ -126,7 +142,12 @@ public:
     void pointerUp(Point screen);
     void contextMenu(Point screen);
 
+    // Starts a catalogue pose now (activity rules); refused while it cannot play.
+    bool triggerPose(const std::string& id) { return behavior_.triggerPose(id); }
+
     void handleTray(TrayAction action);
+    // Tray's and settings window's "Step out / Come back".
+    void toggleStepOut();
     // The platform's screens changed: refresh the display list now.
     void checkDisplaysNow() { watcher_.checkNow(); }
 
@@ -146,7 +167,8 @@ public:
     bool sleeping() const { return sleep_.isSleeping(); }
     bool autonomous() const { return autonomous_; }
     const std::string& chosenAvatarId() const { return chosenAvatarId_; }
-    const std::string& loadedAvatarId() const { return loadedAvatarId_; }
+    // The avatar on screen.
+    const std::string& loadedAvatarId() const { return avatars_.shownId(); }
     const DisplayInfo& currentDisplay() const { return currentDisplay_; }
     const DisplayManager& displays() const { return *displays_; }
     const MovementController& movement() const { return movement_; }
@@ -155,16 +177,28 @@ public:
     const Boundaries& boundaries() const { return boundaries_; }
     const InteractionController& interaction() const { return interaction_; }
     const WindowPositioner& positioner() const { return positioner_; }
-    settings::SettingsStore* settingsStore() const { return settingsStore_.get(); }
-    const PositionStore* positionStore() const { return positionStore_.get(); }
+    settings::SettingsStore* settingsStore() const { return saved_.settings(); }
+    const PositionStore* positionStore() const { return saved_.positions(); }
+    const StepOutController& stepOut() const { return stepOut_; }
+    const EdgeVisitController& edgeVisit() const { return edgeVisit_; }
+    const HandoverController& handover() const { return handover_; }
     const ReminderDirector& reminders() const { return director_; }
     const SoundPlayer& sound() const { return sound_; }
     const std::optional<std::string>& getBubbleText() const { return director_.getBubbleText(); }
 
 private:
+    struct Staging final : StagingContext {
+        CompanionRuntime* runtime = nullptr;
+        bool hiddenAtEdge() const override { return runtime->hiddenAtEdge(); }
+        bool roamsFreely() const override { return runtime->roamMode_ == RoamMode::Always; }
+        const std::string& chosenAvatarId() const override { return runtime->chosenAvatarId_; }
+        void enterAnnouncementDisplay() override { runtime->enterAnnouncementDisplay(); }
+    };
     struct Conditions final : BehaviorConditions {
         const CompanionRuntime* runtime = nullptr;
-        bool remindersOnly() const override { return runtime->roamMode_ == "reminders-only"; }
+        bool remindersOnly() const override {
+            return runtime->roamMode_ == RoamMode::RemindersOnly;
+        }
         // Monitor transitions are not part of this build yet.
         bool monitorTransitionActive() const override { return false; }
         bool announcementShown() const override { return runtime->director_.isPerforming(); }
@@ -177,17 +211,20 @@ private:
     InteractionEvents interactionEvents();
     ReminderHooks reminderHooks();
     bool prepareForReminder(const schedules::Announcement& announcement);
-    void finishReminder();
+    bool isBusy() const;
+    bool hiddenAtEdge() const;
     void onBubbleChanged();
     void loadSavedState();
     Status loadSavedStateSteps();
     Status restorePosition();
-    Status adoptSchedules();
-    void reloadSchedules();
     void enterDisplay(const DisplayInfo& display);
+    void enterAnnouncementDisplay();
+    void applyRoamMode(RoamMode mode);
+    void beginNormalStep(double seconds);
+    void finishFrame();
     void onDisplaysChanged(const std::vector<DisplayInfo>& displays);
     void applyAvatarChoice(const settings::AppSettings& settings);
-    void installAvatar(PreparedAvatar avatar);
+    Status installAvatar(PreparedAvatar avatar);
     void updateSpeeds();
     Size companionSizeFor(const CharacterManifest& manifest) const;
     void recordVisibility(bool visible);
@@ -201,6 +238,7 @@ private:
     double stillSeconds() const;
     void notifySettings();
     void trace();
+    void onPress();
     void onDragStart();
     void onDragEnd();
 
@@ -228,16 +266,25 @@ private:
     InteractionController interaction_;
     DisplayWatcher watcher_;
     PressTracker press_;
+    bool pressDragged_ = false;
     SoundPlayer sound_;
     WakingTimers directorTimers_;
     ReminderDirector director_;
+    AvatarSwapper avatars_;
+    StageCharacter stage_;
+    StepOutController stepOut_;
+    EdgeVisitController edgeVisit_;
+    HandoverController handover_;
+    Staging stagingContext_;
+    AnnouncementStaging staging_;
+    SavedState saved_;
 
     // Flags and values of the settings.
     bool started_ = false;
     bool disposed_ = false;
     bool settingsReady_ = false;
     bool settingsApplied_ = false;
-    std::string roamMode_ = "always";
+    RoamMode roamMode_ = RoamMode::Always;
     bool autonomous_ = true;
     bool debug_ = false;
     bool shown_ = true;
@@ -245,9 +292,11 @@ private:
     double speedMultiplier_ = 1;
     double animationSpeed_ = 1;
     std::string chosenAvatarId_;
-    std::string loadedAvatarId_;
     double loadedAvatarRevision_ = 0;
-    std::uint64_t avatarLoadToken_ = 0;
+    int awayMinutes_ = 10;
+    bool remindersOnActiveMonitor_ = true;
+    std::string displayMode_ = "primary";
+    std::optional<std::string> specificDisplayId_;
 
     CompanionLayout layout_;
     Point windowOrigin_;
@@ -255,17 +304,11 @@ private:
     std::function<void()> bubbleUnsubscribe_;
     std::int64_t lastTraceMs_ = 0;
 
-    std::shared_ptr<db::Database> db_;
-    std::unique_ptr<settings::SettingsRepository> repository_;
-    std::unique_ptr<PositionStore> positionStore_;
-    std::unique_ptr<settings::SettingsStore> settingsStore_;
     std::function<void()> settingsUnsubscribe_;
-    std::shared_ptr<schedules::ReminderRepository> reminderRepository_;
-    std::shared_ptr<schedules::AlarmRepository> alarmRepository_;
 
     TickLoop::ListenerId tickId_ = 0;
     host::EventBus::SubscriptionId traySubscription_ = 0;
-    host::EventBus::SubscriptionId scheduleSubscription_ = 0;
+    host::EventBus::SubscriptionId stepOutSubscription_ = 0;
     TimerService::TimerId loadTimer_ = 0;
 
     CompanionScene scene_;

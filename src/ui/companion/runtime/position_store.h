@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/result.h"
-#include "ui/shared/page/timer_service.h"
 #include "ui/shared/displays/desktop_geometry.h"
 #include "ui/shared/logger/page_logger.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/settings/app_settings.h"
 
 #include <functional>

@@ -70,6 +70,7 @@ void TickLoop::start() {
     lastFrameMs_ = clock_.nowMs();
     accumulated_ = 0;
     restSeconds_ = 0;
+    grantedRest_ = 0;
     frames_.requestFrame([this] { onFrame(); });
 }
 
@@ -79,6 +80,7 @@ void TickLoop::stop() {
     }
     running_ = false;
     restSeconds_ = 0;
+    grantedRest_ = 0;
     frames_.cancelFrame();
 }
 
@@ -94,8 +96,9 @@ void TickLoop::onFrame() {
                   "ms; the webview is probably being throttled because the overlay is off-screen");
     }
     // A rest the loop was asked for is part of the step; only time beyond it is capped.
-    accumulated_ += std::min(static_cast<double>(gapMs) / 1000.0, restSeconds_ + kMaxStepSeconds);
+    accumulated_ += std::min(static_cast<double>(gapMs) / 1000.0, grantedRest_ + kMaxStepSeconds);
     restSeconds_ = 0;
+    grantedRest_ = 0;
     restWish_.reset();
     restVotes_ = 0;
     std::size_t called = 0;
@@ -127,6 +130,7 @@ void TickLoop::onFrame() {
     inFrame_ = false;
     if (running_) {
         restSeconds_ = called > 0 && restVotes_ >= called ? restWish_.value_or(0) : 0;
+        grantedRest_ = restSeconds_;
         restWish_.reset();
         frames_.requestFrame([this] { onFrame(); }, restSeconds_);
     }

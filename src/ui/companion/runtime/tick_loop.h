@@ -72,6 +72,9 @@ private:
     std::optional<double> restWish_;
     std::size_t restVotes_ = 0;
     double restSeconds_ = 0; // the rest the pending request waits out
+    // The rest granted with the pending request: the next step covers it even when a wake
+    // cuts the wait short, so time passed while resting is never lost.
+    double grantedRest_ = 0;
 };
 
 } // namespace tiko::ui

@@ -273,7 +273,7 @@ void PosePackImporter::draw() {
             if (!sheet) {
                 continue;
             }
-            PosePreview card{pose->label, pose->motionKind, previewFramePeriodMs(pose->fps), {}};
+            PosePreview card{pose->label, std::string(toString(pose->motionKind)), previewFramePeriodMs(pose->fps), {}};
             for (int f = 0; f < kPoseFrameCount; ++f) {
                 const int cell = sheets::posePackCellIndex(view_.layout, i, f);
                 if (filled(*sheet, cell)) {

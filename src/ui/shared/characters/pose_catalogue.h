@@ -19,6 +19,11 @@ struct PosePlayback {
     std::vector<double> exitDurations;
 };
 
+// How a pose moves the character while it plays.
+enum class MotionKind { Stationary, EdgePeek, EdgeClimb, Fly, RoamDash };
+// "stationary", "edge-peek", "edge-climb", "fly" or "roam-dash", as the importers show it.
+std::string_view toString(MotionKind kind);
+
 struct PoseDefinition {
     std::string id;
     std::string label;
@@ -26,7 +31,7 @@ struct PoseDefinition {
     std::array<std::string, 4> frameDescriptions;
     int fps;
     bool loop;
-    std::string motionKind; // "stationary", "edge-peek", "edge-climb", "fly", "roam-dash"
+    MotionKind motionKind;
     int ambientWeight;
     std::string sourceFacing; // always "right"
     PosePlayback playback;

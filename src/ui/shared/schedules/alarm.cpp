@@ -116,7 +116,7 @@ Announcement alarmWarningAnnouncement(const Alarm& alarm) {
     a.bubbleSeconds = 8;
     a.sound = kAlarmAlert;
     a.avatarId = alarm.avatarId;
-    a.entrance = "from-edge";
+    a.entrance = EntranceKind::FromEdge;
     a.expiresAt = alarm.nextTrigger;
     a.priority = priority::kAlarm;
     return a;
@@ -138,7 +138,7 @@ Announcement alarmAnnouncement(const Alarm& alarm, std::int64_t nowMs) {
     a.bubbleSeconds = 10;
     a.sound = kAlarmAlert;
     a.avatarId = alarm.avatarId;
-    a.entrance = "from-edge";
+    a.entrance = EntranceKind::FromEdge;
     a.expiresAt = nowMs + 300'000;
     a.priority = priority::kAlarm;
     return a;

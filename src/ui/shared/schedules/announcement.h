@@ -6,6 +6,10 @@
 
 namespace tiko::schedules {
 
+// How the character comes on stage for an announcement: where it stands, or walking in from a
+// screen edge.
+enum class EntranceKind { InPlace, FromEdge };
+
 // What a due reminder, alarm warning, alarm or AI comment becomes for the companion to act out.
 struct Announcement {
     std::string key;
@@ -16,7 +20,7 @@ struct Announcement {
     double bubbleSeconds = 8;
     std::string sound;
     std::optional<std::string> avatarId;
-    std::string entrance; // "in-place" or "from-edge"
+    EntranceKind entrance = EntranceKind::InPlace;
     std::int64_t expiresAt = 0;
     int priority = 0;
     bool operator==(const Announcement&) const = default;

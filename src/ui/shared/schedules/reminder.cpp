@@ -139,7 +139,7 @@ Announcement reminderAnnouncement(const Reminder& r, std::int64_t nowMs) {
     a.bubbleSeconds = r.bubbleSeconds;
     a.sound = r.sound.value_or(kReminderChime);
     a.avatarId = r.avatarId;
-    a.entrance = "in-place";
+    a.entrance = EntranceKind::InPlace;
     a.expiresAt = nowMs + 300'000;
     a.priority = priority::kReminder;
     return a;

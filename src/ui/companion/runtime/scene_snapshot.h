@@ -1,0 +1,30 @@
+#pragma once
+
+#include "companion_scene.h"
+#include "ui/companion/animation/animation_player.h"
+
+#include <optional>
+#include <string>
+
+namespace tiko::ui {
+
+// The main character as it is this frame, for the scene.
+struct MainCharacterState {
+    const AnimationSnapshot& frame;
+    double renderScale = 1;
+    const char* direction = "right";
+    const std::string& manifestFacing;
+    std::optional<Entrance> entrance;
+};
+
+// The scene the view draws: the character (unless it is hidden), the bubble with the spoken
+// text, and the debug hitbox in window coordinates.
+CompanionScene composeScene(const CompanionLayout& layout,
+                            const std::optional<MainCharacterState>& main,
+                            const std::optional<std::string>& bubbleText,
+                            const std::optional<Rect>& debugHitbox);
+
+// Whether two scenes show the same picture (their revisions aside).
+bool sameScene(const CompanionScene& a, const CompanionScene& b);
+
+} // namespace tiko::ui
