@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bubble_announcer.h"
 #include "ui/companion/animation/frame_cache.h"
 #include "ui/companion/runtime/companion_runtime.h"
 
@@ -9,8 +10,8 @@
 namespace tiko::ui {
 
 // Draws the runtime's scenes into the overlay window (the characters, the speech bubble, the
-// debug hitbox) and hands pointer input on the character back to the runtime. It repaints only
-// when a new scene arrives.
+// debug hitbox), tells screen readers what the bubble says, and hands pointer input on the
+// character back to the runtime. It repaints only when a new scene arrives.
 class OverlayView final : public QWidget {
     Q_OBJECT
 public:
@@ -28,16 +29,13 @@ private:
     Point toDesktop(const QPointF& globalQt) const;
     bool overHitbox(Point desktop) const;
     void updateCursorShape(Point desktop);
-    void drawBubble(QPainter& painter, const BubbleScene& bubble);
+    void announceBubble(const std::optional<BubbleScene>& bubble);
 
     CompanionRuntime& runtime_;
     const FrameCache& frames_;
+    BubbleAnnouncer announcer_{this};
     std::function<void()> unsubscribe_;
     bool pressed_ = false;
 };
-
-// The bubble's text cut to its lines: wrapped at `width`, at most `maxLines`, the last line
-// ending in "…" when the text does not fit. Plain text only.
-QStringList bubbleLines(const QString& text, const QFont& font, double width, int maxLines);
 
 } // namespace tiko::ui
