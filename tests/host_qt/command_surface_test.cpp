@@ -63,7 +63,9 @@ TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
         // Every folder under "avatars", so that a new avatar's name never takes a hidden one's.
         "list_user_avatar_folders",
         // The launch-at-login facility the settings page switches.
-        "launch_at_login_is_enabled", "launch_at_login_enable", "launch_at_login_disable"};
+        "launch_at_login_is_enabled", "launch_at_login_enable", "launch_at_login_disable",
+        // An alarm while the companion is hidden.
+        "show_notification"};
     for (const auto& name : expected) {
         EXPECT_TRUE(dispatcher.has(name)) << name;
     }
@@ -139,6 +141,12 @@ TEST_F(CommandSurfaceTest, ArgumentErrorsNameTheKeyTheCommandAndTheReason) {
         {"save_ai_api_key", Json{{"provider", "groq"}, {"apiKey", nullptr}},
          "invalid args `apiKey` for command `save_ai_api_key`: invalid type: null, expected a "
          "string"},
+        {"show_notification", Json{{"message", "Tea time"}},
+         "invalid args `title` for command `show_notification`: command show_notification "
+         "missing required key title"},
+        {"show_notification", Json{{"title", "Tea"}, {"message", Json::array({"Tea time"})}},
+         "invalid args `message` for command `show_notification`: invalid type: sequence, "
+         "expected a string"},
     };
     for (const auto& c : cases) {
         const auto a = call(c.command, c.args);
@@ -185,6 +193,28 @@ TEST_F(CommandSurfaceTest, OpenSettingsWithoutTheRunningProgramSaysSo) {
     const auto failed = call("open_settings", Json::object());
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.text, "window creation failed");
+}
+
+TEST_F(CommandSurfaceTest, ShowNotificationHandsTitleAndMessageOverAndPassesItsErrorOn) {
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
+    const Json args{{"title", "Tea"}, {"message", "Tea \xE2\x80\x94 it's time."}};
+    EXPECT_EQ(call("show_notification", args).text, "show_notification needs the running program");
+
+    std::vector<std::pair<std::string, std::string>> shown;
+    Status outcome;
+    host::CommandEnvironment environment;
+    environment.host.showNotification = [&](const std::string& title, const std::string& message) {
+        shown.emplace_back(title, message);
+        return outcome;
+    };
+    host::registerAllCommands(dispatcher, environment);
+    EXPECT_EQ(call("show_notification", args).text, "null");
+    outcome = Status::failure("No notification area is available");
+    EXPECT_EQ(call("show_notification", args).text, "No notification area is available");
+    EXPECT_FALSE(call("show_notification", Json{{"title", 1}, {"message", "m"}}).ok);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>(
+                         2, {"Tea", "Tea \xE2\x80\x94 it's time."})))
+        << "a call with bad arguments does not reach the notification area";
 }
 
 TEST_F(CommandSurfaceTest, AsyncWorkRunsOffTheMainThreadAndRepliesOnIt) {

@@ -1,5 +1,8 @@
+#include "host/commands/command_dispatcher.h"
+#include "host/commands/host_commands.h"
 #include "host/tray/tray_icon.h"
 #include "support/fake_windows.h"
+#include "support/manual_task_runner.h"
 #include "support/recording_logger.h"
 
 #include <QAction>
@@ -26,24 +29,29 @@ QAction* actionById(QMenu* menu, const char* id) {
     return nullptr;
 }
 
-TEST(TrayIcon, BuildsTheMenuAndCheckItemsFollowTheUsersChoices) {
+class TrayIconTest : public ::testing::Test {
+protected:
+    TrayIconTest() { windows.add("companion").visible = true; }
+
     test::FakeWindowRegistry windows;
-    windows.add("companion").visible = true;
     test::RecordingLogger logger;
     std::vector<std::string> sent;
-    host::TrayActionEmitter emitter(
-        [&](const std::string& a) {
-            sent.push_back(a);
-            return Status{};
-        },
-        logger);
+    host::TrayActionEmitter emitter{[this](const std::string& a) {
+                                        sent.push_back(a);
+                                        return Status{};
+                                    },
+                                    logger};
     NoProcess process;
-    host::TrayMenuHandler handler(windows, emitter, process, logger);
-    host::TrayIcon tray(handler);
+    host::TrayMenuHandler handler{windows, emitter, process, logger};
+};
+
+TEST_F(TrayIconTest, BuildsTheMenuAndCheckItemsFollowTheUsersChoices) {
+    host::TrayIcon tray(handler, logger);
     // The offscreen platform has no notification area: installing says so, the menu is built.
     const auto installed = tray.install();
     EXPECT_FALSE(installed);
     EXPECT_NE(installed.error().find("no system tray"), std::string::npos);
+    EXPECT_TRUE(logger.records.empty()) << "not installed, so not logged as installed";
 
     QMenu* menu = tray.menu();
     ASSERT_NE(menu, nullptr);
@@ -72,6 +80,41 @@ TEST(TrayIcon, BuildsTheMenuAndCheckItemsFollowTheUsersChoices) {
     EXPECT_FALSE(actionById(menu, "step-out")->isCheckable());
 
     EXPECT_EQ(sent, (std::vector<std::string>{"toggle-reminders", "toggle-reminders", "hidden"}));
+}
+
+TEST_F(TrayIconTest, WithANotificationAreaInstallingIsLoggedOnce) {
+    host::TrayIcon tray(handler, logger, [] { return true; });
+    ASSERT_TRUE(tray.install());
+    EXPECT_EQ(logger.records,
+              (std::vector<test::RecordingLogger::Record>{
+                  {log::Level::Info, "tiko_mer_lib::tray", "[APP] Tray icon installed"}}));
+}
+
+// The command the companion page calls for an alarm while it is hidden, wired as the host does.
+TEST_F(TrayIconTest, ShowNotificationReachesTheIconOnlyWhenThereIsANotificationArea) {
+    bool area = false;
+    host::TrayIcon tray(handler, logger, [&area] { return area; });
+    test::ManualTaskRunner tasks;
+    host::CommandDispatcher commands(tasks);
+    host::HostCommandServices services;
+    services.showNotification = [&tray](const std::string& title, const std::string& message) {
+        return tray.showNotification(title, message);
+    };
+    host::registerHostCommands(commands, services);
+    // "ok", or the error the page would see.
+    const auto call = [&] {
+        std::string answer = "no answer";
+        commands.invoke("show_notification", host::Json{{"title", "Tea"}, {"message", "Tea time"}},
+                        [&answer](host::CommandResult r) { answer = r ? "ok" : r.error(); });
+        tasks.drain();
+        return answer;
+    };
+
+    EXPECT_EQ(call(), "No notification area is available") << "before installing";
+    (void)tray.install();
+    EXPECT_EQ(call(), "No notification area is available") << "no area on this desktop";
+    area = true;
+    EXPECT_EQ(call(), "ok");
 }
 
 } // namespace

@@ -166,6 +166,67 @@ TEST_F(Director, PausedRemindersWaitAndMoveOnByThePauseWhileAlarmsStillRing) {
     EXPECT_EQ(prepared.back().key, "reminder:water");
 }
 
+// Hidden from the tray nothing is acted out: an alarm rings at its moment and goes to the
+// notification area instead of waiting in the queue until it expires.
+TEST_F(Director, WhileHiddenAlarmsRingAndNotifyAtOnceAndRemindersStillQueue) {
+    adoptSaved({reminder("water", kStart + 6 * kMin)}, {alarm("meeting", kStart + 10 * kMin, 5)});
+    director.setHidden(true);
+    EXPECT_TRUE(director.isHidden());
+    skip(5 * kMin);
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(notified[0].key, "alarm:meeting:lead");
+    EXPECT_EQ(notified[0].title, "meeting (in 5 min)");
+    EXPECT_EQ(notified[0].message, "meeting in 5 minutes.");
+    skip(5 * kMin);
+    ASSERT_EQ(notified.size(), 2u);
+    EXPECT_EQ(notified[1].key, "alarm:meeting");
+    EXPECT_EQ(notified[1].title, "meeting");
+    EXPECT_EQ(notified[1].message, "meeting \xE2\x80\x94 it's time.");
+    EXPECT_EQ(output.plays, (std::vector<std::pair<std::string, double>>{{"alarm-alert", 0.5},
+                                                                         {"alarm-alert", 0.5}}));
+    director.enqueueAnnouncement(comment(now()));
+    EXPECT_EQ(director.queuedCount(), 2u) << "the reminder and the comment wait";
+    EXPECT_FALSE(alarmRepo->loadAll().value()[0].enabled) << "the one-off alarm is used up";
+
+    director.setHidden(false);
+    frames(30);
+    EXPECT_EQ(preparedKeys(), (std::vector<std::string>{"reminder:water", "ai:comment"}))
+        << "the alarms that rang are not acted out again";
+    EXPECT_EQ(notified.size(), 2u);
+
+    director.adoptEdits(std::nullopt, std::vector<Alarm>{alarm("tea", now() + kMin)});
+    skip(kMin);
+    frame();
+    EXPECT_EQ(prepared.back().key, "alarm:tea");
+    EXPECT_EQ(notified.size(), 2u);
+    EXPECT_EQ(output.plays.size(), 4u) << "two alarms, the reminder chime, the tea alarm";
+}
+
+TEST_F(Director, AnAlarmWaitingWhenTheCompanionIsHiddenRingsThenWithSoundOnlyIfSoundsAreOn) {
+    for (const bool soundsOn : {true, false}) {
+        SCOPED_TRACE(soundsOn);
+        notified.clear();
+        output.plays.clear();
+        sound.setEnabled(soundsOn);
+        busy = true; // held by the user when the alarm came due
+        director.adoptEdits(std::nullopt, std::vector<Alarm>{alarm("tea", now() + kMin)});
+        skip(kMin);
+        EXPECT_EQ(director.queuedCount(), 1u);
+
+        director.setHidden(true);
+        EXPECT_EQ(director.queuedCount(), 0u);
+        ASSERT_EQ(notified.size(), 1u);
+        EXPECT_EQ(notified[0].key, "alarm:tea");
+        EXPECT_EQ(output.plays.size(), soundsOn ? 1u : 0u);
+
+        director.setHidden(false);
+        busy = false;
+        frames(15);
+        EXPECT_TRUE(prepared.empty());
+        EXPECT_EQ(notified.size(), 1u);
+    }
+}
+
 TEST_F(Director, FailedWritesWarnAndTheScheduleGoesOn) {
     ASSERT_TRUE(db->executeScript("DROP TABLE reminders; DROP TABLE alarms;").ok());
     busy = true;

@@ -98,5 +98,22 @@ TEST(EventQueue, RemoveAndClearByPredicate) {
     EXPECT_EQ(q.size(), 0u);
 }
 
+TEST(EventQueue, TakeAllTakesTheLiveMatchesInOrderAndLeavesTheRestQueued) {
+    test::PageLogCapture log;
+    EventQueue q(log);
+    q.push(entry("reminder:water", 30));
+    q.push(entry("alarm:a:lead", 40, 500)); // expired by the time it is taken
+    q.push(entry("alarm:a", 40));
+    q.push(entry("ai:comment", 25));
+    q.push(entry("alarm:b", 40));
+    std::vector<std::string> taken;
+    for (const auto& e :
+         q.takeAll(1000, [](const EventQueue::Entry& e) { return e.key.starts_with("alarm:"); })) {
+        taken.push_back(e.key);
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"alarm:a", "alarm:b"}));
+    EXPECT_EQ(drain(q, 1000), (std::vector<std::string>{"reminder:water", "ai:comment"}));
+}
+
 } // namespace
 } // namespace tiko::ui

@@ -101,19 +101,22 @@ protected:
     bool ready = true;
     int finished = 0;
     std::vector<Announcement> prepared;
+    std::vector<Announcement> notified; // shown outside the companion while it is hidden
     std::vector<std::pair<std::int64_t, std::optional<std::string>>> bubbles;
 
-    ReminderDirector director{ReminderHooks{player, [this] { return busy; },
-                                            [this](const Announcement& a) {
-                                                prepared.push_back(a);
-                                                return readyOnPrepare;
-                                            },
-                                            [this] { return ready; }, [this] { ++finished; }},
-                              sound,
-                              timers,
-                              clock,
-                              zone,
-                              log};
+    ReminderDirector director{
+        ReminderHooks{player, [this] { return busy; },
+                      [this](const Announcement& a) {
+                          prepared.push_back(a);
+                          return readyOnPrepare;
+                      },
+                      [this] { return ready; }, [this] { ++finished; },
+                      [this](const Announcement& a) { notified.push_back(a); }},
+        sound,
+        timers,
+        clock,
+        zone,
+        log};
     std::function<void()> unsubscribe;
 
     DirectorRig() {

@@ -5,23 +5,24 @@
 namespace tiko::host {
 namespace {
 
+CommandResult needsTheRunningProgram(const CommandArgs& a) {
+    return CommandResult::failure(a.command() + " needs the running program");
+}
+
 // The settings page's "Start with computer": errors come back as the facility's text.
 void registerLaunchAtLogin(CommandDispatcher& d, platform::LaunchAtLogin* facility) {
-    const auto unavailable = [](const CommandArgs& a) {
-        return CommandResult::failure(a.command() + " needs the running program");
-    };
-    d.addSync("launch_at_login_is_enabled", [facility, unavailable](const CommandArgs& a) {
+    d.addSync("launch_at_login_is_enabled", [facility](const CommandArgs& a) {
         if (!facility) {
-            return unavailable(a);
+            return needsTheRunningProgram(a);
         }
         Result<bool> enabled = facility->isEnabled();
         return enabled ? CommandResult(Json(*enabled)) : CommandResult::failure(enabled.error());
     });
     for (const bool enable : {true, false}) {
         d.addSync(enable ? "launch_at_login_enable" : "launch_at_login_disable",
-                  [facility, unavailable, enable](const CommandArgs& a) {
+                  [facility, enable](const CommandArgs& a) {
                       if (!facility) {
-                          return unavailable(a);
+                          return needsTheRunningProgram(a);
                       }
                       const Status changed = enable ? facility->enable() : facility->disable();
                       return changed ? CommandResult(Json())
@@ -43,12 +44,21 @@ void registerHostCommands(CommandDispatcher& d, const HostCommandServices& servi
     d.addSync("app_info", [](const CommandArgs&) { return CommandResult(appInfo()); });
     d.addSync("open_settings", [open = services.openSettings](const CommandArgs& a) {
         if (!open) {
-            return CommandResult::failure(a.command() + " needs the running program");
+            return needsTheRunningProgram(a);
         }
         if (auto r = open(); !r) {
             return CommandResult::failure(r.error());
         }
         return CommandResult(Json());
+    });
+    d.addSync("show_notification", [show = services.showNotification](const CommandArgs& a) {
+        const std::string title = a.string("title");
+        const std::string message = a.string("message");
+        if (!show) {
+            return needsTheRunningProgram(a);
+        }
+        const Status shown = show(title, message);
+        return shown ? CommandResult(Json()) : CommandResult::failure(shown.error());
     });
     registerLaunchAtLogin(d, services.launchAtLogin);
 }

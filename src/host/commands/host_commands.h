@@ -5,6 +5,7 @@
 #include "host/windows/host_window.h"
 
 #include <functional>
+#include <string>
 
 namespace tiko::host {
 
@@ -13,6 +14,8 @@ namespace tiko::host {
 struct HostCommandServices {
     std::function<Result<HostWindow*>()> openSettings;
     platform::LaunchAtLogin* launchAtLogin = nullptr;
+    // A desktop notification from the tray icon (an alarm while the companion is hidden).
+    std::function<Status(const std::string& title, const std::string& message)> showNotification;
 };
 
 // The `app_info` record: {"version", "platform"} in that order.

@@ -91,21 +91,25 @@ int runHost(QApplication& app) {
     QObject::connect(&companionWindow, &CompanionWindow::closeRequested, &app,
                      [] { QCoreApplication::exit(0); });
 
+    QtProcessControl process(&guard, logger);
+    TrayActionEmitter trayActions(
+        [&bus](const std::string& action) { return bus.emit(events::kTray, action); }, logger);
+    TrayMenuHandler trayHandler(windows, trayActions, process, logger);
+    TrayIcon tray(trayHandler, logger);
+
     const auto secretProtector = makeSecretProtector(paths);
     CommandEnvironment environment;
     environment.host.openSettings = [&windows, &logger] {
         return openSettingsWindow(windows, logger);
     };
     environment.host.launchAtLogin = launchAtLogin.get();
+    environment.host.showNotification = [&tray](const std::string& title,
+                                                const std::string& message) {
+        return tray.showNotification(title, message);
+    };
     environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
     environment.avatars = avatars::AvatarCommandContext{paths.appData, &logger};
     registerAllCommands(commands, environment);
-
-    QtProcessControl process(&guard, logger);
-    TrayActionEmitter trayActions(
-        [&bus](const std::string& action) { return bus.emit(events::kTray, action); }, logger);
-    TrayMenuHandler trayHandler(windows, trayActions, process, logger);
-    TrayIcon tray(trayHandler);
 
     QObject::connect(&guard, &SingleInstance::secondStart, &app, [&windows, &logger] {
         logger.info(log::target::kRoot,

@@ -10,10 +10,16 @@
 #include <QSystemTrayIcon>
 
 namespace tiko::host {
+namespace {
+constexpr int kNotificationMs = 10'000;
+}
 
-TrayIcon::TrayIcon(TrayMenuHandler& handler, QObject* parent)
+TrayIcon::TrayIcon(TrayMenuHandler& handler, log::Logger& logger, AreaProbe areaAvailable,
+                   QObject* parent)
     : QObject(parent)
-    , handler_(handler) {}
+    , handler_(handler)
+    , logger_(logger)
+    , areaAvailable_(std::move(areaAvailable)) {}
 
 TrayIcon::~TrayIcon() = default;
 
@@ -63,11 +69,25 @@ Status TrayIcon::install() {
     // Shown even without a notification area: the icon docks by itself as soon as one starts
     // (panels often start after the programs launched at login).
     icon_->show();
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!areaAvailable()) {
         return Status::failure("no system tray is available (the icon will appear when one "
                                "starts)");
     }
+    logger_.info(log::target::kTray, "[APP] Tray icon installed");
     return {};
+}
+
+Status TrayIcon::showNotification(const std::string& title, const std::string& message) {
+    if (!icon_ || !areaAvailable()) {
+        return Status::failure("No notification area is available");
+    }
+    icon_->showMessage(QString::fromStdString(title), QString::fromStdString(message),
+                       QSystemTrayIcon::Information, kNotificationMs);
+    return {};
+}
+
+bool TrayIcon::areaAvailable() const {
+    return areaAvailable_ ? areaAvailable_() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace tiko::host

@@ -3,7 +3,9 @@
 #include "tray_menu.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <string>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -15,14 +17,24 @@ namespace tiko::host {
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
-    explicit TrayIcon(TrayMenuHandler& handler, QObject* parent = nullptr);
+    // Whether the desktop has a notification area now; empty asks Qt.
+    using AreaProbe = std::function<bool()>;
+
+    TrayIcon(TrayMenuHandler& handler, log::Logger& logger, AreaProbe areaAvailable = {},
+             QObject* parent = nullptr);
     ~TrayIcon() override;
 
     Status install();
     QMenu* menu() const { return menu_.get(); }
+    // A desktop notification from the icon, for what cannot wait until the companion is shown.
+    Status showNotification(const std::string& title, const std::string& message);
 
 private:
+    bool areaAvailable() const;
+
     TrayMenuHandler& handler_;
+    log::Logger& logger_;
+    AreaProbe areaAvailable_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
 };

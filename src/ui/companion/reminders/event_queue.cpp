@@ -36,6 +36,15 @@ bool EventQueue::remove(const std::string& key) {
     return removed > 0;
 }
 
+std::vector<EventQueue::Entry> EventQueue::takeAll(std::int64_t nowMs, const Predicate& predicate) {
+    dropExpired(nowMs);
+    const auto firstKept = std::stable_partition(entries_.begin(), entries_.end(), predicate);
+    std::vector<Entry> taken(std::make_move_iterator(entries_.begin()),
+                             std::make_move_iterator(firstKept));
+    entries_.erase(entries_.begin(), firstKept);
+    return taken;
+}
+
 void EventQueue::clear(const Predicate& predicate) {
     if (!predicate) {
         entries_.clear();

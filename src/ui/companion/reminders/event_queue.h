@@ -31,6 +31,8 @@ public:
     const Entry* peek(std::int64_t nowMs);
     std::optional<Entry> take(std::int64_t nowMs);
     bool remove(const std::string& key);
+    // Takes out every entry the predicate matches that has not expired by `nowMs`, in order.
+    std::vector<Entry> takeAll(std::int64_t nowMs, const Predicate& predicate);
     // Every entry, or only those the predicate matches.
     void clear(const Predicate& predicate = {});
     std::size_t size() const { return entries_.size(); }

@@ -6,6 +6,12 @@ namespace tiko::ui {
 namespace {
 
 constexpr const char* kReminderKeyPrefix = "reminder:";
+// Both the alarm itself and its lead warning.
+constexpr const char* kAlarmKeyPrefix = "alarm:";
+
+bool isAlarmKey(const std::string& key) {
+    return key.starts_with(kAlarmKeyPrefix);
+}
 
 PageError errorOf(const Status& status) {
     return PageError{"Error", status.error()};
@@ -75,6 +81,9 @@ void ReminderDirector::enqueueAnnouncement(schedules::Announcement announcement)
     }
     entry.start = [this, a = std::move(announcement)] { run(a); };
     queue_.push(std::move(entry));
+    if (hidden_) {
+        ringQueuedAlarms();
+    }
 }
 
 void ReminderDirector::onSchedulesWritten(std::function<void()> listener) {
@@ -132,6 +141,16 @@ void ReminderDirector::setPaused(bool paused) {
     reminders_.deferAll(std::max<std::int64_t>(0, clock_->nowMs() - pausedAtMs_));
     log_.info("Reminders resumed");
     scheduleNextCheck();
+}
+
+void ReminderDirector::setHidden(bool hidden) {
+    if (hidden == hidden_) {
+        return;
+    }
+    hidden_ = hidden;
+    if (hidden) {
+        ringQueuedAlarms();
+    }
 }
 
 void ReminderDirector::cancelCurrent() {
@@ -211,12 +230,36 @@ void ReminderDirector::queueDue() {
     }
 }
 
+void ReminderDirector::ringQueuedAlarms() {
+    // Nothing queued is acted out while hidden, so an alarm would wait there until it expired.
+    // Started now, it rings through run instead.
+    const auto alarms = queue_.takeAll(
+        clock_->nowMs(), [](const EventQueue::Entry& e) { return isAlarmKey(e.key); });
+    for (const auto& entry : alarms) {
+        if (entry.start) {
+            entry.start();
+        }
+    }
+}
+
 void ReminderDirector::run(const schedules::Announcement& announcement) {
+    if (hidden_ && isAlarmKey(announcement.key)) {
+        announceWhileHidden(announcement);
+        return;
+    }
     if (hooks_.prepareForReminder(announcement)) {
         startPerformance(announcement);
     } else {
         pending_ = announcement;
     }
+}
+
+void ReminderDirector::announceWhileHidden(const schedules::Announcement& announcement) {
+    sound_->play(announcement.sound);
+    if (hooks_.notifyWhileHidden) {
+        hooks_.notifyWhileHidden(announcement);
+    }
+    log_.info("Announced \"" + announcement.key + "\" while hidden");
 }
 
 void ReminderDirector::startPerformance(const schedules::Announcement& announcement) {

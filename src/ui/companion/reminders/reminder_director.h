@@ -66,6 +66,11 @@ public:
     void setPaused(bool paused);
     // The user took hold of the character: the current announcement ends now.
     void cancelCurrent();
+    // Hidden from the tray nothing is acted out, so alarms would expire unseen in the queue:
+    // while hidden, each alarm and alarm warning rings at once and goes to notifyWhileHidden
+    // instead, including those already queued when hiding. Reminders and comments still queue.
+    void setHidden(bool hidden);
+    bool isHidden() const { return hidden_; }
 
     const std::optional<std::string>& getBubbleText() const { return bubbleText_; }
     // Called on every change of the bubble text; the returned function unsubscribes.
@@ -82,7 +87,9 @@ private:
     void scheduleNextCheck();
     void cancelCheck();
     void queueDue();
+    void ringQueuedAlarms();
     void run(const schedules::Announcement& announcement);
+    void announceWhileHidden(const schedules::Announcement& announcement);
     void startPerformance(const schedules::Announcement& announcement);
     void setBubble(const std::optional<std::string>& text);
 
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<ReminderPerformance> performance_;
     std::optional<schedules::Announcement> pending_;
     bool paused_ = false;
+    bool hidden_ = false;
     std::int64_t pausedAtMs_ = 0;
     std::optional<std::string> bubbleText_;
     std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();

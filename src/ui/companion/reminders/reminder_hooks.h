@@ -20,6 +20,9 @@ struct ReminderHooks {
     std::function<bool()> isReadyForReminder;
     // After a performance ends or a prepared announcement is dropped.
     std::function<void()> finishReminder;
+    // An alarm came due while the companion is hidden: it is shown outside the companion (a
+    // desktop notification) instead of being acted out. May be left empty.
+    std::function<void(const schedules::Announcement&)> notifyWhileHidden = {};
 };
 
 } // namespace tiko::ui
