@@ -1,5 +1,6 @@
 #include "companion_runtime.h"
 
+#include "companion_size.h"
 #include "host/events/event_names.h"
 #include "scene_snapshot.h"
 #include "ui/companion/behavior/intensity.h"
@@ -11,20 +12,6 @@
 namespace tiko::ui {
 namespace {
 
-constexpr double kMinCompanionPx = 16;
-constexpr double kMaxCompanionPx = 2048;
-
-double companionSide(double value) {
-    if (!std::isfinite(value)) {
-        return kMinCompanionPx;
-    }
-    return std::clamp(std::round(value), kMinCompanionPx, kMaxCompanionPx);
-}
-
-nlohmann::json rectJson(const Rect& r) {
-    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
-}
-
 PlayOptions forced(int priority) {
     PlayOptions options;
     options.priority = priority;
@@ -33,47 +20,6 @@ PlayOptions forced(int priority) {
 }
 
 } // namespace
-
-Result<std::unique_ptr<CompanionRuntime>>
-CompanionRuntime::assemble(const RuntimePorts& ports, PreparedAvatar avatar,
-                           std::unique_ptr<DisplayManager> displays, const WindowGeometry& window) {
-    PageLogger log("APP", ports.sink);
-    // The window in logical terms: its size by its own scale factor, its origin through the
-    // display layout.
-    const double factor =
-        window.scaleFactor > 0 && std::isfinite(window.scaleFactor) ? window.scaleFactor : 1.0;
-    const WindowFrame frame{displays->physicalToLogical(window.outerPosition),
-                            {std::round(window.outerSize.width / factor),
-                             std::round(window.outerSize.height / factor)}};
-
-    const Size companion{
-        companionSide(avatar.manifest.frameSize.width * avatar.manifest.defaultScale),
-        companionSide(avatar.manifest.frameSize.height * avatar.manifest.defaultScale)};
-
-    const DisplayInfo* start = displays->displayContaining(frame.origin);
-    if (!start) {
-        start = displays->nearestDisplay(frame.origin);
-    }
-    if (!start) {
-        start = displays->primary();
-    }
-    if (!start) {
-        return Result<std::unique_ptr<CompanionRuntime>>::failure(
-            "No usable display was reported by the operating system");
-    }
-    log.info("Starting on \"" + start->name + "\"", rectJson(start->workArea));
-
-    auto player = AnimationPlayer::create(avatar.clips, ports.sink);
-    if (!player) {
-        return Result<std::unique_ptr<CompanionRuntime>>::failure(player.error());
-    }
-    const DisplayInfo startDisplay = *start;
-    const Boundaries ground(startDisplay.workArea, companion);
-    const Point position{frame.origin.x, ground.groundY()};
-    return std::unique_ptr<CompanionRuntime>(
-        new CompanionRuntime(ports, std::move(avatar), std::move(player).value(),
-                             std::move(displays), startDisplay, companion, position, frame));
-}
 
 CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar avatar,
                                    AnimationPlayer player, std::unique_ptr<DisplayManager> displays,
@@ -195,9 +141,26 @@ InteractionEvents CompanionRuntime::interactionEvents() {
 }
 
 ReminderHooks CompanionRuntime::reminderHooks() {
-    return ReminderHooks{animation_, [this] { return isBusy(); },
+    return ReminderHooks{animation_,
+                         [this] { return isBusy(); },
                          [this](const schedules::Announcement& a) { return prepareForReminder(a); },
-                         [this] { return staging_.ready(); }, [this] { staging_.finish(); }};
+                         [this] { return staging_.ready(); },
+                         [this] { staging_.finish(); },
+                         [this](const schedules::Announcement& a) { notifyHidden(a); }};
+}
+
+// An alarm due while the companion is hidden from the tray rings and shows as a notification.
+void CompanionRuntime::notifyHidden(const schedules::Announcement& announcement) {
+    std::weak_ptr<bool> alive = alive_;
+    ports_.commands.invoke(
+        "show_notification",
+        HostCommands::Json{{"title", announcement.title}, {"message", announcement.message}},
+        [this, alive](Result<HostCommands::Json> result) {
+            if (!alive.expired() && !result) {
+                log_.warn("Could not show the alarm as a notification",
+                          PageError{"Error", result.error()});
+            }
+        });
 }
 
 bool CompanionRuntime::prepareForReminder(const schedules::Announcement& announcement) {
@@ -448,6 +411,7 @@ void CompanionRuntime::applyVisibility(bool visible) {
 
 void CompanionRuntime::setResting(bool resting) {
     ports_.tickLoop.setPaused(resting);
+    director_.setHidden(resting);
     // Nothing can be pointed at while hidden: stop polling the cursor too.
     if (resting) {
         interaction_.stop();
@@ -493,9 +457,7 @@ void CompanionRuntime::onDisplaysChanged(const std::vector<DisplayInfo>&) {
 // ---- settings ---------------------------------------------------------------------------
 
 Size CompanionRuntime::companionSizeFor(const CharacterManifest& manifest) const {
-    const double scale = manifest.defaultScale * scaleMultiplier_;
-    return {companionSide(manifest.frameSize.width * scale),
-            companionSide(manifest.frameSize.height * scale)};
+    return companionSize(manifest, manifest.defaultScale * scaleMultiplier_);
 }
 
 void CompanionRuntime::updateSpeeds() {

@@ -94,12 +94,6 @@ public:
     // An edge pose leans this much of the sprite's width over the screen edge.
     static constexpr double kEdgePoseShift = 0.12;
 
-    // Start-up steps after the avatar, the displays and the window are known: the companion
-    // size, the start display and the modules. Fails when no display can be used.
-    static Result<std::unique_ptr<CompanionRuntime>>
-    assemble(const RuntimePorts& ports, PreparedAvatar avatar,
-             std::unique_ptr<DisplayManager> displays, const WindowGeometry& window);
-
     ~CompanionRuntime();
     CompanionRuntime(const CompanionRuntime&) = delete;
     CompanionRuntime& operator=(const CompanionRuntime&) = delete;
@@ -187,6 +181,8 @@ public:
     const std::optional<std::string>& getBubbleText() const { return director_.getBubbleText(); }
 
 private:
+    friend class RuntimeCreation; // builds it once the start-up steps have succeeded
+
     struct Staging final : StagingContext {
         CompanionRuntime* runtime = nullptr;
         bool hiddenAtEdge() const override { return runtime->hiddenAtEdge(); }
@@ -212,6 +208,7 @@ private:
     ReminderHooks reminderHooks();
     bool prepareForReminder(const schedules::Announcement& announcement);
     bool isBusy() const;
+    void notifyHidden(const schedules::Announcement& announcement);
     bool hiddenAtEdge() const;
     void onBubbleChanged();
     void loadSavedState();

@@ -1,8 +1,18 @@
 #include "runtime_creation.h"
 
+#include "companion_size.h"
 #include "ui/shared/characters/avatar_registry.h"
 
+#include <cmath>
+
 namespace tiko::ui {
+namespace {
+
+nlohmann::json rectJson(const Rect& r) {
+    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
+
+} // namespace
 
 RuntimeCreation::RuntimeCreation(const RuntimePorts& ports, std::string avatarId, Done done)
     : ports_(ports)
@@ -74,14 +84,52 @@ void RuntimeCreation::tryDisplays(int attempt) {
     timer_ = ports_.timers.start(kDisplayRetryMs, [this, attempt] { tryDisplays(attempt + 1); });
 }
 
+Result<std::unique_ptr<CompanionRuntime>>
+RuntimeCreation::assemble(const RuntimePorts& ports, PreparedAvatar avatar,
+                          std::unique_ptr<DisplayManager> displays, const WindowGeometry& window) {
+    PageLogger log("APP", ports.sink);
+    // The window in logical terms: its size by its own scale factor, its origin through the
+    // display layout.
+    const double factor =
+        window.scaleFactor > 0 && std::isfinite(window.scaleFactor) ? window.scaleFactor : 1.0;
+    const WindowFrame frame{displays->physicalToLogical(window.outerPosition),
+                            {std::round(window.outerSize.width / factor),
+                             std::round(window.outerSize.height / factor)}};
+
+    const Size companion = companionSize(avatar.manifest, avatar.manifest.defaultScale);
+
+    const DisplayInfo* start = displays->displayContaining(frame.origin);
+    if (!start) {
+        start = displays->nearestDisplay(frame.origin);
+    }
+    if (!start) {
+        start = displays->primary();
+    }
+    if (!start) {
+        return Result<std::unique_ptr<CompanionRuntime>>::failure(
+            "No usable display was reported by the operating system");
+    }
+    log.info("Starting on \"" + start->name + "\"", rectJson(start->workArea));
+
+    auto player = AnimationPlayer::create(avatar.clips, ports.sink);
+    if (!player) {
+        return Result<std::unique_ptr<CompanionRuntime>>::failure(player.error());
+    }
+    const DisplayInfo startDisplay = *start;
+    const Boundaries ground(startDisplay.workArea, companion);
+    const Point position{frame.origin.x, ground.groundY()};
+    return std::unique_ptr<CompanionRuntime>(
+        new CompanionRuntime(ports, std::move(avatar), std::move(player).value(),
+                             std::move(displays), startDisplay, companion, position, frame));
+}
+
 void RuntimeCreation::build() {
     auto window = ports_.window.readWindow();
     if (!window) {
         fail(window.error());
         return;
     }
-    auto runtime = CompanionRuntime::assemble(ports_, std::move(*avatar_), std::move(displays_),
-                                              window.value());
+    auto runtime = assemble(ports_, std::move(*avatar_), std::move(displays_), window.value());
     avatar_.reset();
     if (!runtime) {
         fail(runtime.error());

@@ -26,6 +26,11 @@ public:
     void begin();
 
 private:
+    // The start-up steps once the avatar, the displays and the window are known: the
+    // companion size, the start display and the modules. Fails when no display can be used.
+    static Result<std::unique_ptr<CompanionRuntime>>
+    assemble(const RuntimePorts& ports, PreparedAvatar avatar,
+             std::unique_ptr<DisplayManager> displays, const WindowGeometry& window);
     void avatarLoaded(Result<PreparedAvatar> result);
     void tryDisplays(int attempt);
     void build();
