@@ -18,13 +18,13 @@ constexpr char kRoamerLate[] = "Roaming avatar is taking too long; bringing it b
 
 // A handover at a walking speed of 100 px/s, driven at 60 Hz. Unless told otherwise, avatars
 // load at once and the announcement ends as soon as it starts.
-struct Rig {
+struct HandoverRig {
     PageLogCapture log;
     AvatarHandover handover{log};
     bool swapsComplete = true;
     bool leaveWhenPresent = true;
 
-    Rig() { handover.setSpeed(100); }
+    HandoverRig() { handover.setSpeed(100); }
 
     // Where the sprite really is: the drawn position plus the part slid beyond the edge.
     double virtualX() const {
@@ -83,7 +83,7 @@ TEST(AvatarHandover, WalksOffTheNearerEdgeLetsTheVisitorInAndWalksBack) {
     const Row rows[] = {{300, EdgeSide::Left, -128, 18}, {1500, EdgeSide::Right, 1920, 1774}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.anchor);
-        Rig rig;
+        HandoverRig rig;
         rig.leaveWhenPresent = false;
         rig.handover.start(row.anchor, kWork, kSprite);
         EXPECT_TRUE(rig.handover.isActive());
@@ -123,7 +123,7 @@ TEST(AvatarHandover, EachStageKeepsItsOwnPace) {
     for (const double speed : {100.0, 45.0}) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(toString(row.stage)) + " " + std::to_string(speed));
-            Rig rig;
+            HandoverRig rig;
             rig.handover.setSpeed(speed);
             rig.handover.setSpeed(0); // ignored
             rig.handover.start(900, kWork, kSprite);
@@ -143,7 +143,7 @@ TEST(AvatarHandover, PeeksHalfASpriteInTiltedTowardTheScreen) {
         double tilt;
     };
     for (const Row& row : {Row{300, 10}, Row{1500, -10}}) {
-        Rig rig;
+        HandoverRig rig;
         rig.handover.start(row.anchor, kWork, kSprite);
         rig.runUntil(Stage::Peeking);
         const double sign = row.tilt > 0 ? -1 : 1;
@@ -157,7 +157,7 @@ TEST(AvatarHandover, PeeksHalfASpriteInTiltedTowardTheScreen) {
 }
 
 TEST(AvatarHandover, AnAvatarThatNeverLoadsHoldsTheHandoverUpForSixSeconds) {
-    Rig rig;
+    HandoverRig rig;
     rig.swapsComplete = false;
     rig.handover.start(300, kWork, kSprite);
     rig.runUntil(Stage::Swapping);
@@ -193,12 +193,12 @@ TEST(AvatarHandover, LeaveAndAvatarReadyFromEachStage) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(toString(row.from));
-        Rig leaving;
+        HandoverRig leaving;
         leaving.reach(row.from);
         leaving.handover.leave();
         EXPECT_EQ(leaving.handover.stage(), row.afterLeave);
 
-        Rig ready;
+        HandoverRig ready;
         ready.reach(row.from);
         ready.handover.avatarReady();
         EXPECT_EQ(ready.handover.stage(), row.afterReady);
@@ -206,7 +206,7 @@ TEST(AvatarHandover, LeaveAndAvatarReadyFromEachStage) {
 }
 
 TEST(AvatarHandover, LeaveWhileTheVisitorLoadsWaitsAFreshSixSecondsForTheRoamer) {
-    Rig rig;
+    HandoverRig rig;
     rig.swapsComplete = false;
     rig.handover.start(300, kWork, kSprite);
     rig.runUntil(Stage::Swapping);
@@ -232,7 +232,7 @@ TEST(AvatarHandover, ReturnsToWhereItStoodKeptOnTheScreen) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.anchor);
-        Rig rig;
+        HandoverRig rig;
         rig.handover.start(row.anchor, kWork, kSprite);
         rig.runUntil(Stage::Returning);
         for (double t = 0; rig.handover.stage() != Stage::Idle; t += kFrame) {
@@ -244,7 +244,7 @@ TEST(AvatarHandover, ReturnsToWhereItStoodKeptOnTheScreen) {
 }
 
 TEST(AvatarHandover, ResetEndsItWhereTheCharacterIsDrawn) {
-    Rig rig;
+    HandoverRig rig;
     rig.handover.start(300, kWork, kSprite);
     rig.runUntil(Stage::Peeking);
     rig.handover.reset();

@@ -14,7 +14,7 @@ using Stage = AwayStage;
 
 // The cycle as the runtime drives it: while the cycle moves the character stands where the
 // cycle puts it; while visible it stays where it was left.
-struct Rig {
+struct AwayRig {
     AwayCycle cycle;
     double x = 600;
     bool leavingAllowed = true;
@@ -59,7 +59,7 @@ TEST(AwayCycle, StepOutLeavesThroughTheNearerSideAndComesBackThroughIt) {
                         {1792, EdgeSide::Right, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.x);
-        Rig rig;
+        AwayRig rig;
         rig.x = row.x;
         rig.stepOut(5);
         EXPECT_EQ(rig.cycle.side(), row.side);
@@ -80,7 +80,7 @@ TEST(AwayCycle, StepOutLeavesThroughTheNearerSideAndComesBackThroughIt) {
 TEST(AwayCycle, StepOutFromTheMiddleWalksToTheEdgeAtWalkingSpeed) {
     for (const double speed : {120.0, 70.0, 300.0}) {
         SCOPED_TRACE(speed);
-        Rig rig;
+        AwayRig rig;
         rig.cycle.setWalkSpeed(speed);
         rig.x = 900; // nearer the right edge
         rig.stepOut();
@@ -103,7 +103,7 @@ TEST(AwayCycle, StepOutFromTheMiddleWalksToTheEdgeAtWalkingSpeed) {
 }
 
 TEST(AwayCycle, SetWalkSpeedIgnoresSpeedsThatAreNotPositive) {
-    Rig rig;
+    AwayRig rig;
     rig.cycle.setWalkSpeed(0);
     rig.cycle.setWalkSpeed(-30);
     rig.stepOut();
@@ -126,7 +126,7 @@ TEST(AwayCycle, ALongFrameCarriesTheRestOfEachStageIntoTheNext) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dt);
-        Rig rig;
+        AwayRig rig;
         rig.stepOut();
         EXPECT_TRUE(rig.cycle.update(row.dt, rig.x, kWork, kSprite, true));
         EXPECT_EQ(rig.cycle.stage(), row.stage);
@@ -164,7 +164,7 @@ TEST(AwayCycle, SlidesThroughTheEdgeOnBothSides) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(side == EdgeSide::Left ? "left " : "right ") +
                          (row.returning ? "returning " : "leaving ") + std::to_string(row.t));
-            Rig rig;
+            AwayRig rig;
             rig.x = side == EdgeSide::Left ? 0 : kRightEdge;
             rig.stepOut();
             if (row.returning) {
@@ -213,7 +213,7 @@ TEST(AwayCycle, TimedStepOutWaitsTheVisitTimeAndOnlyLeavesWhenAllowed) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Rig rig;
+        AwayRig rig;
         rig.cycle.setConfig(row.config);
         double t = 0;
         while (rig.cycle.stage() == Stage::Visible && t < 600) {
@@ -231,7 +231,7 @@ TEST(AwayCycle, TimedStepOutWaitsTheVisitTimeAndOnlyLeavesWhenAllowed) {
 }
 
 TEST(AwayCycle, TimedCycleComesBackAfterTheAwayTimeAndLeavesAgainAfterTheVisitTime) {
-    Rig rig;
+    AwayRig rig;
     rig.x = 1500;
     rig.cycle.setConfig({true, 3, 10});
     // The second time it already stands at the inner point and steps straight out.
@@ -258,7 +258,7 @@ TEST(AwayCycle, ReturnNowFromEachStage) {
                         {Stage::Enter, Stage::Enter}};
     for (const Row& row : rows) {
         SCOPED_TRACE(toString(row.from));
-        Rig rig;
+        AwayRig rig;
         if (row.from != Stage::Visible) {
             rig.stepOut(1);
             rig.runUntil(row.from);
@@ -276,7 +276,7 @@ TEST(AwayCycle, ReturnNowFromEachStage) {
 }
 
 TEST(AwayCycle, ReturnNowWhileVisibleRestartsTheVisitTime) {
-    Rig rig;
+    AwayRig rig;
     rig.cycle.setConfig({true, 3, 10});
     rig.run(2);
     rig.cycle.returnNow();
@@ -294,7 +294,7 @@ TEST(AwayCycle, HoldKeepsItAwayPastTheManualTimeAndReleaseWaitsForIt) {
     const Row rows[] = {{5, 30}, {30, 5}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.manual);
-        Rig rig;
+        AwayRig rig;
         rig.stepOut(row.manual);
         rig.runUntil(Stage::Away);
         rig.hold("activity:7");
@@ -310,7 +310,7 @@ TEST(AwayCycle, HoldKeepsItAwayPastTheManualTimeAndReleaseWaitsForIt) {
 }
 
 TEST(AwayCycle, EveryHeldReasonKeepsItAway) {
-    Rig rig;
+    AwayRig rig;
     rig.hold("activity:1");
     EXPECT_EQ(rig.cycle.stage(), Stage::Approach);
     rig.hold("activity:2");
@@ -338,7 +338,7 @@ TEST(AwayCycle, HoldLeavesFromTheScreenAndReleaseTurnsItRound) {
                         {Stage::Enter, Stage::Exit, Stage::Peek}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(toString(row.heldIn)) + " " + toString(row.releasedIn));
-        Rig rig;
+        AwayRig rig;
         if (row.heldIn != Stage::Visible) {
             rig.stepOut(1);
             rig.runUntil(row.heldIn);
@@ -355,17 +355,17 @@ TEST(AwayCycle, HoldLeavesFromTheScreenAndReleaseTurnsItRound) {
 TEST(AwayCycle, DisablingTheTimerBringsItBackUnlessSomethingElseKeepsItAway) {
     struct Row {
         const char* name;
-        void (*leave)(Rig&);
+        void (*leave)(AwayRig&);
         Stage after;
     };
     const Row rows[] = {
-        {"timed", [](Rig&) {}, Stage::Peek},
-        {"manual", [](Rig& rig) { rig.stepOut(60); }, Stage::Away},
-        {"held", [](Rig& rig) { rig.hold("activity:1"); }, Stage::Away},
+        {"timed", [](AwayRig&) {}, Stage::Peek},
+        {"manual", [](AwayRig& rig) { rig.stepOut(60); }, Stage::Away},
+        {"held", [](AwayRig& rig) { rig.hold("activity:1"); }, Stage::Away},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Rig rig;
+        AwayRig rig;
         rig.cycle.setConfig({true, 1, 600});
         row.leave(rig);
         rig.runUntil(Stage::Away);
@@ -375,7 +375,7 @@ TEST(AwayCycle, DisablingTheTimerBringsItBackUnlessSomethingElseKeepsItAway) {
 }
 
 TEST(AwayCycle, ResetShowsTheCharacterAndForgetsTheHolds) {
-    Rig rig;
+    AwayRig rig;
     rig.hold("activity:1");
     rig.stepOut(600);
     rig.runUntil(Stage::Away);

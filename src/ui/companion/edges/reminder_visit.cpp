@@ -7,26 +7,26 @@ namespace tiko::ui {
 
 namespace {
 
-constexpr double kPeekSeconds = 1.6;
-constexpr double kEnterSeconds = 1.1;
-constexpr double kExitSeconds = 0.9;
-constexpr double kHideSeconds = 0.35;
+constexpr double kVisitPeekSeconds = 1.6;
+constexpr double kVisitEnterSeconds = 1.1;
+constexpr double kVisitExitSeconds = 0.9;
+constexpr double kVisitHideSeconds = 0.35;
 
-struct TimedStage {
+struct TimedVisitStage {
     double seconds;
     VisitStage next;
 };
 
-std::optional<TimedStage> timed(VisitStage stage) {
+std::optional<TimedVisitStage> timedVisit(VisitStage stage) {
     switch (stage) {
     case VisitStage::Peek:
-        return TimedStage{kPeekSeconds, VisitStage::Enter};
+        return TimedVisitStage{kVisitPeekSeconds, VisitStage::Enter};
     case VisitStage::Enter:
-        return TimedStage{kEnterSeconds, VisitStage::Present};
+        return TimedVisitStage{kVisitEnterSeconds, VisitStage::Present};
     case VisitStage::Exit:
-        return TimedStage{kExitSeconds, VisitStage::Hide};
+        return TimedVisitStage{kVisitExitSeconds, VisitStage::Hide};
     case VisitStage::Hide:
-        return TimedStage{kHideSeconds, VisitStage::Hidden};
+        return TimedVisitStage{kVisitHideSeconds, VisitStage::Hidden};
     default:
         return std::nullopt;
     }
@@ -76,8 +76,8 @@ void ReminderVisit::reset() {
 bool ReminderVisit::update(double dt) {
     const VisitStage before = stage_;
     elapsed_ += dt;
-    for (auto current = timed(stage_); current && elapsed_ >= current->seconds;
-         current = timed(stage_)) {
+    for (auto current = timedVisit(stage_); current && elapsed_ >= current->seconds;
+         current = timedVisit(stage_)) {
         const double left = elapsed_ - current->seconds;
         moveTo(current->next);
         elapsed_ = left;
@@ -108,9 +108,9 @@ Point ReminderVisit::position(const Rect& bounds, Size size) const {
     if (stage_ == VisitStage::Present) {
         x = geometry.inner(side_);
     } else if (stage_ == VisitStage::Enter) {
-        x = geometry.steppingIn(side_, elapsed_ / kEnterSeconds);
+        x = geometry.steppingIn(side_, elapsed_ / kVisitEnterSeconds);
     } else if (stage_ == VisitStage::Exit) {
-        x = geometry.steppingOut(side_, elapsed_ / kExitSeconds);
+        x = geometry.steppingOut(side_, elapsed_ / kVisitExitSeconds);
     }
     return {x, geometry.groundY()};
 }
