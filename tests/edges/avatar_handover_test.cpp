@@ -11,8 +11,6 @@ using namespace tiko::test;
 
 namespace {
 
-using Stage = HandoverStage;
-
 constexpr char kVisitorLate[] = "Visiting avatar is taking too long; going on without it";
 constexpr char kRoamerLate[] = "Roaming avatar is taking too long; bringing it back anyway";
 
@@ -30,18 +28,19 @@ struct HandoverRig {
     double virtualX() const {
         return handover.position().x + handover.entrance().value_or(Entrance{}).offset * 128;
     }
-    Stage step() {
+    HandoverStage step() {
         handover.update(kFrame, kWork, kSprite);
-        const Stage stage = handover.stage();
-        if (swapsComplete && (stage == Stage::Swapping || stage == Stage::Restoring)) {
+        const HandoverStage stage = handover.stage();
+        if (swapsComplete &&
+            (stage == HandoverStage::Swapping || stage == HandoverStage::Restoring)) {
             handover.avatarReady();
         }
-        if (leaveWhenPresent && stage == Stage::Present) {
+        if (leaveWhenPresent && stage == HandoverStage::Present) {
             handover.leave();
         }
         return handover.stage();
     }
-    void runUntil(Stage stage) {
+    void runUntil(HandoverStage stage) {
         for (double t = 0; handover.stage() != stage; t += kFrame) {
             ASSERT_LT(t, 60) << "never reached " << toString(stage);
             step();
@@ -49,27 +48,27 @@ struct HandoverRig {
     }
     // Starts a handover from x 300 and drives it into `stage`, ending each wait and the
     // announcement at once on the way, but not in `stage` itself.
-    void reach(Stage stage) {
+    void reach(HandoverStage stage) {
         swapsComplete = false;
         leaveWhenPresent = false;
-        if (stage == Stage::Idle) {
+        if (stage == HandoverStage::Idle) {
             return;
         }
         handover.start(300, kWork, kSprite);
         for (double t = 0; handover.stage() != stage; t += kFrame) {
             ASSERT_LT(t, 60) << "never reached " << toString(stage);
-            const Stage now = handover.stage();
-            if (now == Stage::Swapping || now == Stage::Restoring) {
+            const HandoverStage now = handover.stage();
+            if (now == HandoverStage::Swapping || now == HandoverStage::Restoring) {
                 handover.avatarReady();
-            } else if (now == Stage::Present) {
+            } else if (now == HandoverStage::Present) {
                 handover.leave();
             } else {
                 step();
             }
         }
     }
-    std::vector<Span<Stage>> trace(double seconds) {
-        return traceStages<Stage>(handover.stage(), seconds, [this] { return step(); });
+    std::vector<Span<HandoverStage>> trace(double seconds) {
+        return traceStages<HandoverStage>(handover.stage(), seconds, [this] { return step(); });
     }
 };
 
@@ -90,19 +89,20 @@ TEST(AvatarHandover, WalksOffTheNearerEdgeLetsTheVisitorInAndWalksBack) {
         EXPECT_EQ(rig.handover.side(), row.side);
         EXPECT_TRUE(rig.handover.facesOutward());
         const double peekedX = row.off - outwardSign(row.side) * 64;
-        expectSpans(rig.trace(20), {{Stage::Clearing, std::abs(row.off - row.anchor) / 240},
-                                    {Stage::Peeking, 1.1}, // the avatar was ready at once
-                                    {Stage::Arriving, std::abs(row.inner - peekedX) / 70},
-                                    {Stage::Present, 0}});
+        expectSpans(rig.trace(20), {{HandoverStage::Clearing, std::abs(row.off - row.anchor) / 240},
+                                    {HandoverStage::Peeking, 1.1}, // the avatar was ready at once
+                                    {HandoverStage::Arriving, std::abs(row.inner - peekedX) / 70},
+                                    {HandoverStage::Present, 0}});
         EXPECT_TRUE(rig.handover.isPresenting());
         EXPECT_FALSE(rig.handover.facesOutward());
         EXPECT_EQ(rig.handover.position(), (Point{row.inner, 912}));
         expectEntrance(rig.handover.entrance(), Entrance{});
 
         rig.handover.leave();
-        expectSpans(rig.trace(30), {{Stage::Departing, std::abs(row.off - row.inner) / 160},
-                                    {Stage::Returning, std::abs(row.anchor - row.off) / 100},
-                                    {Stage::Idle, 0}});
+        expectSpans(rig.trace(30),
+                    {{HandoverStage::Departing, std::abs(row.off - row.inner) / 160},
+                     {HandoverStage::Returning, std::abs(row.anchor - row.off) / 100},
+                     {HandoverStage::Idle, 0}});
         EXPECT_FALSE(rig.handover.isActive());
         EXPECT_EQ(rig.handover.position(), (Point{row.anchor, 912}));
         EXPECT_FALSE(rig.handover.entrance());
@@ -112,14 +112,14 @@ TEST(AvatarHandover, WalksOffTheNearerEdgeLetsTheVisitorInAndWalksBack) {
 
 TEST(AvatarHandover, EachStageKeepsItsOwnPace) {
     struct Row {
-        Stage stage;
+        HandoverStage stage;
         double pace; // times the walking speed
         bool outward;
     };
-    const Row rows[] = {{Stage::Clearing, 2.4, true},
-                        {Stage::Arriving, 0.7, false},
-                        {Stage::Departing, 1.6, true},
-                        {Stage::Returning, 1, false}};
+    const Row rows[] = {{HandoverStage::Clearing, 2.4, true},
+                        {HandoverStage::Arriving, 0.7, false},
+                        {HandoverStage::Departing, 1.6, true},
+                        {HandoverStage::Returning, 1, false}};
     for (const double speed : {100.0, 45.0}) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(toString(row.stage)) + " " + std::to_string(speed));
@@ -145,13 +145,13 @@ TEST(AvatarHandover, PeeksHalfASpriteInTiltedTowardTheScreen) {
     for (const Row& row : {Row{300, 10}, Row{1500, -10}}) {
         HandoverRig rig;
         rig.handover.start(row.anchor, kWork, kSprite);
-        rig.runUntil(Stage::Peeking);
+        rig.runUntil(HandoverStage::Peeking);
         const double sign = row.tilt > 0 ? -1 : 1;
         expectEntrance(rig.handover.entrance(), Entrance{sign, row.tilt});
         rig.handover.update(0.55, kWork, kSprite);
         expectEntrance(rig.handover.entrance(), Entrance{sign * 0.75, row.tilt});
         rig.handover.update(0.55, kWork, kSprite);
-        EXPECT_EQ(rig.handover.stage(), Stage::Arriving);
+        EXPECT_EQ(rig.handover.stage(), HandoverStage::Arriving);
         expectEntrance(rig.handover.entrance(), Entrance{sign * 0.5, 0});
     }
 }
@@ -160,15 +160,15 @@ TEST(AvatarHandover, AnAvatarThatNeverLoadsHoldsTheHandoverUpForSixSeconds) {
     HandoverRig rig;
     rig.swapsComplete = false;
     rig.handover.start(300, kWork, kSprite);
-    rig.runUntil(Stage::Swapping);
-    expectSpans(rig.trace(6.5), {{Stage::Swapping, 6}, {Stage::Peeking, 0}});
+    rig.runUntil(HandoverStage::Swapping);
+    expectSpans(rig.trace(6.5), {{HandoverStage::Swapping, 6}, {HandoverStage::Peeking, 0}});
     ASSERT_EQ(rig.log.lines.size(), 1U);
     EXPECT_EQ(rig.log.levels[0], PageLogLevel::Warn);
     EXPECT_TRUE(rig.log.contains(kVisitorLate));
 
-    rig.runUntil(Stage::Restoring);
+    rig.runUntil(HandoverStage::Restoring);
     EXPECT_DOUBLE_EQ(rig.virtualX(), -128);
-    expectSpans(rig.trace(6.5), {{Stage::Restoring, 6}, {Stage::Returning, 0}});
+    expectSpans(rig.trace(6.5), {{HandoverStage::Restoring, 6}, {HandoverStage::Returning, 0}});
     ASSERT_EQ(rig.log.lines.size(), 2U);
     EXPECT_TRUE(rig.log.contains(kRoamerLate));
 }
@@ -176,20 +176,20 @@ TEST(AvatarHandover, AnAvatarThatNeverLoadsHoldsTheHandoverUpForSixSeconds) {
 // leave() ends the presentation from wherever the handover is; avatarReady() only ends a wait.
 TEST(AvatarHandover, LeaveAndAvatarReadyFromEachStage) {
     struct Row {
-        Stage from;
-        Stage afterLeave;
-        Stage afterReady;
+        HandoverStage from;
+        HandoverStage afterLeave;
+        HandoverStage afterReady;
     };
     const Row rows[] = {
-        {Stage::Idle, Stage::Idle, Stage::Idle},
-        {Stage::Clearing, Stage::Departing, Stage::Clearing},
-        {Stage::Swapping, Stage::Restoring, Stage::Peeking},
-        {Stage::Peeking, Stage::Departing, Stage::Peeking},
-        {Stage::Arriving, Stage::Departing, Stage::Arriving},
-        {Stage::Present, Stage::Departing, Stage::Present},
-        {Stage::Departing, Stage::Departing, Stage::Departing},
-        {Stage::Restoring, Stage::Restoring, Stage::Returning},
-        {Stage::Returning, Stage::Departing, Stage::Returning},
+        {HandoverStage::Idle, HandoverStage::Idle, HandoverStage::Idle},
+        {HandoverStage::Clearing, HandoverStage::Departing, HandoverStage::Clearing},
+        {HandoverStage::Swapping, HandoverStage::Restoring, HandoverStage::Peeking},
+        {HandoverStage::Peeking, HandoverStage::Departing, HandoverStage::Peeking},
+        {HandoverStage::Arriving, HandoverStage::Departing, HandoverStage::Arriving},
+        {HandoverStage::Present, HandoverStage::Departing, HandoverStage::Present},
+        {HandoverStage::Departing, HandoverStage::Departing, HandoverStage::Departing},
+        {HandoverStage::Restoring, HandoverStage::Restoring, HandoverStage::Returning},
+        {HandoverStage::Returning, HandoverStage::Departing, HandoverStage::Returning},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(toString(row.from));
@@ -209,12 +209,12 @@ TEST(AvatarHandover, LeaveWhileTheVisitorLoadsWaitsAFreshSixSecondsForTheRoamer)
     HandoverRig rig;
     rig.swapsComplete = false;
     rig.handover.start(300, kWork, kSprite);
-    rig.runUntil(Stage::Swapping);
+    rig.runUntil(HandoverStage::Swapping);
     for (int i = 0; i < 240; ++i) {
         rig.step();
     }
     rig.handover.leave();
-    expectSpans(rig.trace(7), {{Stage::Restoring, 6}, {Stage::Returning, 0}});
+    expectSpans(rig.trace(7), {{HandoverStage::Restoring, 6}, {HandoverStage::Returning, 0}});
     EXPECT_FALSE(rig.log.contains(kVisitorLate));
     EXPECT_TRUE(rig.log.contains(kRoamerLate));
 }
@@ -234,8 +234,8 @@ TEST(AvatarHandover, ReturnsToWhereItStoodKeptOnTheScreen) {
         SCOPED_TRACE(row.anchor);
         HandoverRig rig;
         rig.handover.start(row.anchor, kWork, kSprite);
-        rig.runUntil(Stage::Returning);
-        for (double t = 0; rig.handover.stage() != Stage::Idle; t += kFrame) {
+        rig.runUntil(HandoverStage::Returning);
+        for (double t = 0; rig.handover.stage() != HandoverStage::Idle; t += kFrame) {
             ASSERT_LT(t, 60);
             rig.handover.update(kFrame, row.workOnReturn, kSprite);
         }
@@ -246,7 +246,7 @@ TEST(AvatarHandover, ReturnsToWhereItStoodKeptOnTheScreen) {
 TEST(AvatarHandover, ResetEndsItWhereTheCharacterIsDrawn) {
     HandoverRig rig;
     rig.handover.start(300, kWork, kSprite);
-    rig.runUntil(Stage::Peeking);
+    rig.runUntil(HandoverStage::Peeking);
     rig.handover.reset();
     EXPECT_FALSE(rig.handover.isActive());
     EXPECT_FALSE(rig.handover.entrance());

@@ -10,8 +10,6 @@ using namespace tiko::test;
 
 namespace {
 
-using Stage = AwayStage;
-
 // The cycle as the runtime drives it: while the cycle moves the character stands where the
 // cycle puts it; while visible it stays where it was left.
 struct AwayRig {
@@ -19,9 +17,9 @@ struct AwayRig {
     double x = 600;
     bool leavingAllowed = true;
 
-    Stage step(double dt = kFrame) {
+    AwayStage step(double dt = kFrame) {
         cycle.update(dt, x, kWork, kSprite, leavingAllowed);
-        if (cycle.stage() != Stage::Visible) {
+        if (cycle.stage() != AwayStage::Visible) {
             x = cycle.position(kWork, kSprite).x;
         }
         return cycle.stage();
@@ -32,14 +30,14 @@ struct AwayRig {
         }
     }
     // Steps until the stage begins; fails the test if it does not within a minute.
-    void runUntil(Stage stage) {
+    void runUntil(AwayStage stage) {
         for (double t = 0; cycle.stage() != stage; t += kFrame) {
             ASSERT_LT(t, 60) << "never reached " << toString(stage);
             step();
         }
     }
-    std::vector<Span<Stage>> trace(double seconds) {
-        return traceStages<Stage>(cycle.stage(), seconds, [this] { return step(); });
+    std::vector<Span<AwayStage>> trace(double seconds) {
+        return traceStages<AwayStage>(cycle.stage(), seconds, [this] { return step(); });
     }
     void stepOut(std::optional<double> seconds = std::nullopt) {
         cycle.stepOutNow(x, kWork, kSprite, seconds);
@@ -63,11 +61,11 @@ TEST(AwayCycle, StepOutLeavesThroughTheNearerSideAndComesBackThroughIt) {
         rig.x = row.x;
         rig.stepOut(5);
         EXPECT_EQ(rig.cycle.side(), row.side);
-        std::vector<Span<Stage>> expected = {{Stage::Exit, 0.9}, {Stage::Hide, 0.35},
-                                             {Stage::Away, 5},   {Stage::Peek, 1.4},
-                                             {Stage::Enter, 1},  {Stage::Visible, 0}};
+        std::vector<Span<AwayStage>> expected = {{AwayStage::Exit, 0.9}, {AwayStage::Hide, 0.35},
+                                                 {AwayStage::Away, 5},   {AwayStage::Peek, 1.4},
+                                                 {AwayStage::Enter, 1},  {AwayStage::Visible, 0}};
         if (row.walk > 0) {
-            expected.insert(expected.begin(), {Stage::Approach, row.walk});
+            expected.insert(expected.begin(), {AwayStage::Approach, row.walk});
         }
         expectSpans(rig.trace(row.walk + 10), expected);
         EXPECT_EQ(rig.cycle.side(), row.side);
@@ -84,16 +82,16 @@ TEST(AwayCycle, StepOutFromTheMiddleWalksToTheEdgeAtWalkingSpeed) {
         rig.cycle.setWalkSpeed(speed);
         rig.x = 900; // nearer the right edge
         rig.stepOut();
-        EXPECT_EQ(rig.cycle.stage(), Stage::Approach);
+        EXPECT_EQ(rig.cycle.stage(), AwayStage::Approach);
         EXPECT_TRUE(rig.cycle.isTransitioning());
         EXPECT_TRUE(rig.cycle.facesOutward());
         EXPECT_FALSE(rig.cycle.entrance()); // still wholly on screen: not clipped
         double walked = 0;
-        while (rig.cycle.stage() != Stage::Away) {
+        while (rig.cycle.stage() != AwayStage::Away) {
             const double before = rig.x;
             rig.step();
             ASSERT_LE(std::abs(rig.x - before), speed * kFrame + 1) << toString(rig.cycle.stage());
-            if (rig.cycle.stage() == Stage::Approach) {
+            if (rig.cycle.stage() == AwayStage::Approach) {
                 walked += kFrame;
             }
         }
@@ -115,14 +113,14 @@ TEST(AwayCycle, ALongFrameCarriesTheRestOfEachStageIntoTheNext) {
     const double walk = (600 - 18) / 120.0;
     struct Row {
         double dt;
-        Stage stage;
+        AwayStage stage;
         double x;
         std::optional<Entrance> entrance;
     };
     const Row rows[] = {
-        {walk + 0.45, Stage::Exit, 9, Entrance{}},
-        {walk + 0.9 + 0.175, Stage::Hide, 0, Entrance{-0.5, 0}},
-        {walk + 3, Stage::Away, 0, std::nullopt},
+        {walk + 0.45, AwayStage::Exit, 9, Entrance{}},
+        {walk + 0.9 + 0.175, AwayStage::Hide, 0, Entrance{-0.5, 0}},
+        {walk + 3, AwayStage::Away, 0, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dt);
@@ -141,24 +139,24 @@ TEST(AwayCycle, SlidesThroughTheEdgeOnBothSides) {
     struct Row {
         bool returning;
         double t;
-        Stage stage;
+        AwayStage stage;
         double x; // on the left side
         std::optional<Entrance> entrance;
     };
     const double eased = 18 * 0.225 * 0.225 * (3 - 2 * 0.225);
     const Row rows[] = {
-        {false, 0, Stage::Exit, 18, Entrance{}},
-        {false, 0.45, Stage::Exit, 9, Entrance{}},
-        {false, 0.9, Stage::Hide, 0, Entrance{0, 0}},
-        {false, 1.075, Stage::Hide, 0, Entrance{-0.5, 0}},
-        {false, 1.3, Stage::Away, 0, std::nullopt},
-        {true, 0, Stage::Peek, 0, Entrance{-1, 10}},
-        {true, 0.325, Stage::Peek, 0, Entrance{-0.76, 10}},
-        {true, 1.2, Stage::Peek, 0, Entrance{-0.52, 10}},
-        {true, 1.4, Stage::Enter, 0, Entrance{-0.52, 0}},
-        {true, 1.625, Stage::Enter, eased, Entrance{-0.26, 0}},
-        {true, 1.9, Stage::Enter, 9, Entrance{0, 0}},
-        {true, 2.45, Stage::Visible, 0, std::nullopt},
+        {false, 0, AwayStage::Exit, 18, Entrance{}},
+        {false, 0.45, AwayStage::Exit, 9, Entrance{}},
+        {false, 0.9, AwayStage::Hide, 0, Entrance{0, 0}},
+        {false, 1.075, AwayStage::Hide, 0, Entrance{-0.5, 0}},
+        {false, 1.3, AwayStage::Away, 0, std::nullopt},
+        {true, 0, AwayStage::Peek, 0, Entrance{-1, 10}},
+        {true, 0.325, AwayStage::Peek, 0, Entrance{-0.76, 10}},
+        {true, 1.2, AwayStage::Peek, 0, Entrance{-0.52, 10}},
+        {true, 1.4, AwayStage::Enter, 0, Entrance{-0.52, 0}},
+        {true, 1.625, AwayStage::Enter, eased, Entrance{-0.26, 0}},
+        {true, 1.9, AwayStage::Enter, 9, Entrance{0, 0}},
+        {true, 2.45, AwayStage::Visible, 0, std::nullopt},
     };
     for (const EdgeSide side : {EdgeSide::Left, EdgeSide::Right}) {
         for (const Row& row : rows) {
@@ -169,7 +167,7 @@ TEST(AwayCycle, SlidesThroughTheEdgeOnBothSides) {
             rig.stepOut();
             if (row.returning) {
                 rig.step(2);
-                ASSERT_EQ(rig.cycle.stage(), Stage::Away);
+                ASSERT_EQ(rig.cycle.stage(), AwayStage::Away);
                 rig.cycle.returnNow();
             }
             rig.cycle.update(row.t, rig.x, kWork, kSprite, true);
@@ -177,7 +175,7 @@ TEST(AwayCycle, SlidesThroughTheEdgeOnBothSides) {
             EXPECT_EQ(rig.cycle.side(), side);
             const Point at = rig.cycle.position(kWork, kSprite);
             EXPECT_EQ(at.y, 912);
-            if (row.stage != Stage::Visible) { // visible: the character is wherever it walks
+            if (row.stage != AwayStage::Visible) { // visible: the character is wherever it walks
                 EXPECT_NEAR(at.x, side == EdgeSide::Left ? row.x : mirrored(row.x), 1e-9);
             }
             expectEntrance(rig.cycle.entrance(),
@@ -194,7 +192,7 @@ TEST(AwayCycle, NarrowWorkAreaStepsInOnlyHalfTheWalkableWidth) {
     cycle.update(2, 0, narrow, kSprite, true);
     cycle.returnNow();
     cycle.update(1.4 + 0.5, 0, narrow, kSprite, true);
-    EXPECT_EQ(cycle.stage(), Stage::Enter);
+    EXPECT_EQ(cycle.stage(), AwayStage::Enter);
     EXPECT_DOUBLE_EQ(cycle.position(narrow, kSprite).x, 5);
 }
 
@@ -216,16 +214,16 @@ TEST(AwayCycle, TimedStepOutWaitsTheVisitTimeAndOnlyLeavesWhenAllowed) {
         AwayRig rig;
         rig.cycle.setConfig(row.config);
         double t = 0;
-        while (rig.cycle.stage() == Stage::Visible && t < 600) {
+        while (rig.cycle.stage() == AwayStage::Visible && t < 600) {
             rig.leavingAllowed = t >= row.blockedFor - 1e-9;
             rig.step();
             t += kFrame;
         }
         if (row.leavesAt < 0) {
-            EXPECT_EQ(rig.cycle.stage(), Stage::Visible);
+            EXPECT_EQ(rig.cycle.stage(), AwayStage::Visible);
         } else {
             EXPECT_NEAR(t, row.leavesAt, kFrame + 1e-9);
-            EXPECT_EQ(rig.cycle.stage(), Stage::Approach);
+            EXPECT_EQ(rig.cycle.stage(), AwayStage::Approach);
         }
     }
 }
@@ -235,31 +233,32 @@ TEST(AwayCycle, TimedCycleComesBackAfterTheAwayTimeAndLeavesAgainAfterTheVisitTi
     rig.x = 1500;
     rig.cycle.setConfig({true, 3, 10});
     // The second time it already stands at the inner point and steps straight out.
-    expectSpans(rig.trace(25), {{Stage::Visible, 3},
-                                {Stage::Approach, (1774 - 1500) / 120.0},
-                                {Stage::Exit, 0.9},
-                                {Stage::Hide, 0.35},
-                                {Stage::Away, 10},
-                                {Stage::Peek, 1.4},
-                                {Stage::Enter, 1},
-                                {Stage::Visible, 3},
-                                {Stage::Exit, 0}});
+    expectSpans(rig.trace(25), {{AwayStage::Visible, 3},
+                                {AwayStage::Approach, (1774 - 1500) / 120.0},
+                                {AwayStage::Exit, 0.9},
+                                {AwayStage::Hide, 0.35},
+                                {AwayStage::Away, 10},
+                                {AwayStage::Peek, 1.4},
+                                {AwayStage::Enter, 1},
+                                {AwayStage::Visible, 3},
+                                {AwayStage::Exit, 0}});
     EXPECT_EQ(rig.cycle.side(), EdgeSide::Right);
 }
 
 TEST(AwayCycle, ReturnNowFromEachStage) {
     struct Row {
-        Stage from;
-        Stage after;
+        AwayStage from;
+        AwayStage after;
     };
-    const Row rows[] = {{Stage::Visible, Stage::Visible}, {Stage::Approach, Stage::Visible},
-                        {Stage::Exit, Stage::Peek},       {Stage::Hide, Stage::Peek},
-                        {Stage::Away, Stage::Peek},       {Stage::Peek, Stage::Peek},
-                        {Stage::Enter, Stage::Enter}};
+    const Row rows[] = {
+        {AwayStage::Visible, AwayStage::Visible}, {AwayStage::Approach, AwayStage::Visible},
+        {AwayStage::Exit, AwayStage::Peek},       {AwayStage::Hide, AwayStage::Peek},
+        {AwayStage::Away, AwayStage::Peek},       {AwayStage::Peek, AwayStage::Peek},
+        {AwayStage::Enter, AwayStage::Enter}};
     for (const Row& row : rows) {
         SCOPED_TRACE(toString(row.from));
         AwayRig rig;
-        if (row.from != Stage::Visible) {
+        if (row.from != AwayStage::Visible) {
             rig.stepOut(1);
             rig.runUntil(row.from);
         }
@@ -281,9 +280,9 @@ TEST(AwayCycle, ReturnNowWhileVisibleRestartsTheVisitTime) {
     rig.run(2);
     rig.cycle.returnNow();
     rig.run(2.9);
-    EXPECT_EQ(rig.cycle.stage(), Stage::Visible);
+    EXPECT_EQ(rig.cycle.stage(), AwayStage::Visible);
     rig.run(0.2);
-    EXPECT_EQ(rig.cycle.stage(), Stage::Approach);
+    EXPECT_EQ(rig.cycle.stage(), AwayStage::Approach);
 }
 
 TEST(AwayCycle, HoldKeepsItAwayPastTheManualTimeAndReleaseWaitsForIt) {
@@ -296,15 +295,15 @@ TEST(AwayCycle, HoldKeepsItAwayPastTheManualTimeAndReleaseWaitsForIt) {
         SCOPED_TRACE(row.manual);
         AwayRig rig;
         rig.stepOut(row.manual);
-        rig.runUntil(Stage::Away);
+        rig.runUntil(AwayStage::Away);
         rig.hold("activity:7");
         rig.run(row.heldFor);
         rig.cycle.releaseAway("activity:7");
         if (row.heldFor >= row.manual) { // the manual time is over: back at once
-            EXPECT_EQ(rig.cycle.stage(), Stage::Peek);
+            EXPECT_EQ(rig.cycle.stage(), AwayStage::Peek);
         } else {
             expectSpans(rig.trace(row.manual - row.heldFor + 1),
-                        {{Stage::Away, row.manual - row.heldFor}, {Stage::Peek, 0}});
+                        {{AwayStage::Away, row.manual - row.heldFor}, {AwayStage::Peek, 0}});
         }
     }
 }
@@ -312,34 +311,34 @@ TEST(AwayCycle, HoldKeepsItAwayPastTheManualTimeAndReleaseWaitsForIt) {
 TEST(AwayCycle, EveryHeldReasonKeepsItAway) {
     AwayRig rig;
     rig.hold("activity:1");
-    EXPECT_EQ(rig.cycle.stage(), Stage::Approach);
+    EXPECT_EQ(rig.cycle.stage(), AwayStage::Approach);
     rig.hold("activity:2");
     rig.hold("activity:1"); // already held: one release still lets it go
     rig.hold("");           // not a reason
-    rig.runUntil(Stage::Away);
+    rig.runUntil(AwayStage::Away);
     rig.run(700); // past the configured away time
     rig.cycle.releaseAway("activity:1");
     rig.cycle.releaseAway("");
-    EXPECT_EQ(rig.cycle.stage(), Stage::Away);
+    EXPECT_EQ(rig.cycle.stage(), AwayStage::Away);
     rig.cycle.releaseAway("activity:2");
-    EXPECT_EQ(rig.cycle.stage(), Stage::Peek);
+    EXPECT_EQ(rig.cycle.stage(), AwayStage::Peek);
 }
 
 TEST(AwayCycle, HoldLeavesFromTheScreenAndReleaseTurnsItRound) {
     struct Row {
-        Stage heldIn;
-        Stage releasedIn;
-        Stage after;
+        AwayStage heldIn;
+        AwayStage releasedIn;
+        AwayStage after;
     };
-    const Row rows[] = {{Stage::Visible, Stage::Approach, Stage::Visible},
-                        {Stage::Visible, Stage::Exit, Stage::Peek},
-                        {Stage::Visible, Stage::Hide, Stage::Peek},
-                        {Stage::Peek, Stage::Exit, Stage::Peek},
-                        {Stage::Enter, Stage::Exit, Stage::Peek}};
+    const Row rows[] = {{AwayStage::Visible, AwayStage::Approach, AwayStage::Visible},
+                        {AwayStage::Visible, AwayStage::Exit, AwayStage::Peek},
+                        {AwayStage::Visible, AwayStage::Hide, AwayStage::Peek},
+                        {AwayStage::Peek, AwayStage::Exit, AwayStage::Peek},
+                        {AwayStage::Enter, AwayStage::Exit, AwayStage::Peek}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(toString(row.heldIn)) + " " + toString(row.releasedIn));
         AwayRig rig;
-        if (row.heldIn != Stage::Visible) {
+        if (row.heldIn != AwayStage::Visible) {
             rig.stepOut(1);
             rig.runUntil(row.heldIn);
         }
@@ -356,19 +355,19 @@ TEST(AwayCycle, DisablingTheTimerBringsItBackUnlessSomethingElseKeepsItAway) {
     struct Row {
         const char* name;
         void (*leave)(AwayRig&);
-        Stage after;
+        AwayStage after;
     };
     const Row rows[] = {
-        {"timed", [](AwayRig&) {}, Stage::Peek},
-        {"manual", [](AwayRig& rig) { rig.stepOut(60); }, Stage::Away},
-        {"held", [](AwayRig& rig) { rig.hold("activity:1"); }, Stage::Away},
+        {"timed", [](AwayRig&) {}, AwayStage::Peek},
+        {"manual", [](AwayRig& rig) { rig.stepOut(60); }, AwayStage::Away},
+        {"held", [](AwayRig& rig) { rig.hold("activity:1"); }, AwayStage::Away},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         AwayRig rig;
         rig.cycle.setConfig({true, 1, 600});
         row.leave(rig);
-        rig.runUntil(Stage::Away);
+        rig.runUntil(AwayStage::Away);
         rig.cycle.setConfig({false, 1, 600});
         EXPECT_EQ(rig.cycle.stage(), row.after);
     }
@@ -378,14 +377,14 @@ TEST(AwayCycle, ResetShowsTheCharacterAndForgetsTheHolds) {
     AwayRig rig;
     rig.hold("activity:1");
     rig.stepOut(600);
-    rig.runUntil(Stage::Away);
+    rig.runUntil(AwayStage::Away);
     rig.cycle.reset();
-    EXPECT_EQ(rig.cycle.stage(), Stage::Visible);
+    EXPECT_EQ(rig.cycle.stage(), AwayStage::Visible);
     EXPECT_FALSE(rig.cycle.isTransitioning());
     rig.stepOut(1);
-    rig.runUntil(Stage::Away);
+    rig.runUntil(AwayStage::Away);
     rig.run(1.1);
-    EXPECT_EQ(rig.cycle.stage(), Stage::Peek);
+    EXPECT_EQ(rig.cycle.stage(), AwayStage::Peek);
 }
 
 } // namespace

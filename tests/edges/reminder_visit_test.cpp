@@ -9,10 +9,8 @@ using namespace tiko::test;
 
 namespace {
 
-using Stage = VisitStage;
-
-std::vector<Span<Stage>> trace(ReminderVisit& visit, double seconds) {
-    return traceStages<Stage>(visit.stage(), seconds, [&] {
+std::vector<Span<VisitStage>> trace(ReminderVisit& visit, double seconds) {
+    return traceStages<VisitStage>(visit.stage(), seconds, [&] {
         visit.update(kFrame);
         return visit.stage();
     });
@@ -26,11 +24,12 @@ TEST(ReminderVisit, PeeksInStaysUntilToldToLeaveAndSlipsOut) {
         visit.start(side);
         EXPECT_EQ(visit.side(), side);
         expectSpans(trace(visit, 30),
-                    {{Stage::Peek, 1.6}, {Stage::Enter, 1.1}, {Stage::Present, 0}});
+                    {{VisitStage::Peek, 1.6}, {VisitStage::Enter, 1.1}, {VisitStage::Present, 0}});
         EXPECT_FALSE(visit.facesOutward());
         visit.leave();
         EXPECT_TRUE(visit.facesOutward());
-        expectSpans(trace(visit, 5), {{Stage::Exit, 0.9}, {Stage::Hide, 0.35}, {Stage::Hidden, 0}});
+        expectSpans(trace(visit, 5),
+                    {{VisitStage::Exit, 0.9}, {VisitStage::Hide, 0.35}, {VisitStage::Hidden, 0}});
     }
 }
 
@@ -56,20 +55,20 @@ TEST(ReminderVisit, SlidesThroughTheEdgeOnBothSides) {
     struct Row {
         bool leaving;
         double t;
-        Stage stage;
+        VisitStage stage;
         double x;
         std::optional<Entrance> entrance;
     };
     const Row rows[] = {
-        {false, 0, Stage::Peek, 0, Entrance{-1, 10}},
-        {false, 0.65, Stage::Peek, 0, Entrance{-0.52, 10}},
-        {false, 1.6 + 0.225, Stage::Enter, 18 * eased(0.225 / 1.1), Entrance{-0.26, 0}},
-        {false, 1.6 + 0.55, Stage::Enter, 9, Entrance{0, 0}},
-        {false, 3, Stage::Present, 18, Entrance{}},
-        {true, 0, Stage::Exit, 18, Entrance{}},
-        {true, 0.45, Stage::Exit, 9, Entrance{}},
-        {true, 0.9 + 0.175, Stage::Hide, 0, Entrance{-0.5, 0}},
-        {true, 1.5, Stage::Hidden, 0, std::nullopt},
+        {false, 0, VisitStage::Peek, 0, Entrance{-1, 10}},
+        {false, 0.65, VisitStage::Peek, 0, Entrance{-0.52, 10}},
+        {false, 1.6 + 0.225, VisitStage::Enter, 18 * eased(0.225 / 1.1), Entrance{-0.26, 0}},
+        {false, 1.6 + 0.55, VisitStage::Enter, 9, Entrance{0, 0}},
+        {false, 3, VisitStage::Present, 18, Entrance{}},
+        {true, 0, VisitStage::Exit, 18, Entrance{}},
+        {true, 0.45, VisitStage::Exit, 9, Entrance{}},
+        {true, 0.9 + 0.175, VisitStage::Hide, 0, Entrance{-0.5, 0}},
+        {true, 1.5, VisitStage::Hidden, 0, std::nullopt},
     };
     for (const EdgeSide side : {EdgeSide::Left, EdgeSide::Right}) {
         for (const Row& row : rows) {
@@ -90,13 +89,16 @@ TEST(ReminderVisit, LeaveStartsTheExitOnlyFromTheScreen) {
     struct Row {
         double after; // seconds since start, or since leave when `left`
         bool left;
-        Stage stage;
-        Stage afterLeave;
+        VisitStage stage;
+        VisitStage afterLeave;
     };
     const Row rows[] = {
-        {0.5, false, Stage::Peek, Stage::Exit},  {2, false, Stage::Enter, Stage::Exit},
-        {5, false, Stage::Present, Stage::Exit}, {0.5, true, Stage::Exit, Stage::Exit},
-        {1.0, true, Stage::Hide, Stage::Hide},   {2, true, Stage::Hidden, Stage::Hidden},
+        {0.5, false, VisitStage::Peek, VisitStage::Exit},
+        {2, false, VisitStage::Enter, VisitStage::Exit},
+        {5, false, VisitStage::Present, VisitStage::Exit},
+        {0.5, true, VisitStage::Exit, VisitStage::Exit},
+        {1.0, true, VisitStage::Hide, VisitStage::Hide},
+        {2, true, VisitStage::Hidden, VisitStage::Hidden},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(toString(row.stage));
@@ -118,7 +120,7 @@ TEST(ReminderVisit, ResetHidesItAtOnce) {
     visit.start(EdgeSide::Left);
     visit.update(3);
     visit.reset();
-    EXPECT_EQ(visit.stage(), Stage::Hidden);
+    EXPECT_EQ(visit.stage(), VisitStage::Hidden);
     EXPECT_FALSE(visit.entrance());
     EXPECT_FALSE(visit.update(10));
 }
