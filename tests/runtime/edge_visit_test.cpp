@@ -3,16 +3,8 @@
 namespace tiko::test {
 namespace {
 
-schedules::Announcement announcement(const Clock& clock, const std::string& key = "reminder:tea") {
-    schedules::Announcement a;
-    a.key = key;
-    a.title = "Tea";
-    a.message = "Time for tea";
-    a.animation = "wave";
-    a.bubbleSeconds = 4;
-    a.expiresAt = clock.nowMs() + 300'000;
-    a.priority = schedules::priority::kReminder;
-    return a;
+schedules::Announcement announcement(const Clock& clock) {
+    return waveAndSay(clock, "reminder:tea", "Time for tea", 4);
 }
 
 // tobble standing still at x = 900 in roam mode "reminders-only": hidden until it has

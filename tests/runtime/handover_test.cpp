@@ -4,14 +4,8 @@ namespace tiko::test {
 namespace {
 
 schedules::Announcement alarm(const Clock& clock) {
-    schedules::Announcement a;
-    a.key = "alarm:wake";
-    a.title = "Wake up";
-    a.message = "Rise and shine";
-    a.animation = "wave";
-    a.bubbleSeconds = 3;
+    schedules::Announcement a = waveAndSay(clock, "alarm:wake", "Rise and shine", 3);
     a.entrance = schedules::EntranceKind::FromEdge;
-    a.expiresAt = clock.nowMs() + 300'000;
     a.priority = schedules::priority::kAlarm;
     return a;
 }
@@ -28,19 +22,6 @@ protected:
     }
     HandoverStage stage() { return sim.rt().handover().handover().stage(); }
     double x() { return sim.rt().movement().getSnapshot().position.x; }
-    // The stages seen from now until the handover is over, with when each began.
-    std::vector<std::pair<HandoverStage, std::int64_t>> runToEnd(double maxSeconds) {
-        std::vector<std::pair<HandoverStage, std::int64_t>> seen;
-        sim.runUntil(
-            [&] {
-                if (seen.empty() || seen.back().first != stage()) {
-                    seen.emplace_back(stage(), sim.nowMs());
-                }
-                return seen.size() > 1 && stage() == HandoverStage::Idle;
-            },
-            maxSeconds);
-        return seen;
-    }
 
     ScratchDir dir;
     RuntimeSim sim{dir.path()};

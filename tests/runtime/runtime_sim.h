@@ -217,6 +217,20 @@ struct ScriptedAvatars final : AvatarSource {
     std::vector<std::string> requests;
 };
 
+// An announcement handed straight to the runtime: a wave, then `message` in the bubble for
+// `bubbleSeconds`; dropped when not begun within five minutes.
+inline schedules::Announcement waveAndSay(const Clock& clock, const std::string& key,
+                                          const std::string& message, double bubbleSeconds) {
+    schedules::Announcement a;
+    a.key = key;
+    a.title = key;
+    a.message = message;
+    a.animation = "wave";
+    a.bubbleSeconds = bubbleSeconds;
+    a.expiresAt = clock.nowMs() + 300'000;
+    return a;
+}
+
 // The companion page on a fake desktop (one 1920 x 1080 display, task bar 40 px), stepped at
 // 60 Hz on a manual clock and manual timers.
 class RuntimeSim {

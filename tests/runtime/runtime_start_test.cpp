@@ -160,14 +160,8 @@ TEST(RuntimeStart, AFallbackCountsAsTheAvatarOnScreenSoNoHandoverIsStartedForIt)
     EXPECT_EQ(sim.rt().loadedAvatarId(), "tobble");
     // Neither tobble itself nor the avatar it stands in for needs a handover.
     for (const std::string id : {"tobble", "user:gone"}) {
-        schedules::Announcement a;
-        a.key = "reminder:" + id;
-        a.title = id;
-        a.message = "Hello";
-        a.animation = "wave";
-        a.bubbleSeconds = 2;
+        schedules::Announcement a = waveAndSay(sim.clock, "reminder:" + id, "Hello", 2);
         a.avatarId = id;
-        a.expiresAt = sim.clock.nowMs() + 60'000;
         sim.rt().enqueueAnnouncement(a);
         ASSERT_TRUE(sim.runUntil([&] { return sim.rt().scene().bubble.has_value(); }, 1));
         EXPECT_FALSE(sim.rt().handover().active());

@@ -83,14 +83,7 @@ TEST_F(StepOut, TheSettingsWindowsButtonStepsOutAndTheAwayTimeBringsItBack) {
 
 TEST_F(StepOut, NothingStepsOutWhileSpeakingOrInRemindersOnly) {
     start(900);
-    schedules::Announcement hello;
-    hello.key = "ai:comment";
-    hello.title = "Hello";
-    hello.message = "Hello there";
-    hello.animation = "wave";
-    hello.bubbleSeconds = 5;
-    hello.expiresAt = sim.clock.nowMs() + 60'000;
-    sim.rt().enqueueAnnouncement(hello);
+    sim.rt().enqueueAnnouncement(waveAndSay(sim.clock, "ai:comment", "Hello there", 5));
     ASSERT_TRUE(sim.runUntil([&] { return sim.rt().scene().bubble.has_value(); }, 2));
     sim.emitTray("step-out");
     sim.runFor(1);

@@ -654,8 +654,8 @@ void CompanionRuntime::update(double seconds) {
         return;
     }
     // Activity hiding joins here with the activity rules.
-    if (roamMode_ == RoamMode::RemindersOnly || stepOut_.isAway() || stepOut_.isMoving()) {
-        if (stepOut_.isMoving() && roamMode_ != RoamMode::RemindersOnly) {
+    if (hiddenAtEdge() || stepOut_.isMoving()) {
+        if (!hiddenAtEdge()) {
             stepOut_.advanceMoving(seconds);
         } else {
             if (stepOut_.isAway() && !director_.isPerforming() && edgeVisit_.hidden()) {

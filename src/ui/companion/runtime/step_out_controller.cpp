@@ -7,26 +7,6 @@ void StepOutController::stepOut(double seconds) {
     cycle_.stepOutNow(character_.x(), character_.workArea(), character_.size(), seconds);
 }
 
-bool StepOutController::holdFor(const std::set<std::string>& wanted) {
-    for (auto it = holds_.begin(); it != holds_.end();) {
-        if (wanted.count(*it) == 0) {
-            cycle_.releaseAway(*it);
-            it = holds_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    bool began = false;
-    for (const std::string& reason : wanted) {
-        if (holds_.insert(reason).second) {
-            cycle_.setWalkSpeed(character_.walkSpeed());
-            cycle_.holdAway(reason, character_.x(), character_.workArea(), character_.size());
-            began = true;
-        }
-    }
-    return began;
-}
-
 bool StepOutController::advance(double dt, bool leavingAllowed) {
     cycle_.setWalkSpeed(character_.walkSpeed());
     return cycle_.update(dt, character_.x(), character_.workArea(), character_.size(),

@@ -4,14 +4,12 @@
 #include "ui/companion/edges/away_cycle.h"
 
 #include <optional>
-#include <set>
-#include <string>
 
 namespace tiko::ui {
 
-// The character stepping out through a screen edge and coming back: on the visit timer, from
-// the tray or the settings window, or while an activity rule wants it hidden. The cycle decides
-// the stages; this moves and animates the character through them.
+// The character stepping out through a screen edge and coming back: on the visit timer, or
+// from the tray or the settings window. The cycle decides the stages; this moves and animates
+// the character through them.
 class StepOutController {
 public:
     explicit StepOutController(StageCharacter& character)
@@ -30,8 +28,6 @@ public:
     // Leaves now from where the character stands, for `seconds`.
     void stepOut(double seconds);
     void returnNow() { cycle_.returnNow(); }
-    // Holds the character away for exactly the `wanted` reasons; true when a new hold began.
-    bool holdFor(const std::set<std::string>& wanted);
 
     // While away: the away time runs (an announcement meanwhile comes by an edge visit).
     void advanceAway(double dt);
@@ -45,7 +41,6 @@ private:
 
     StageCharacter& character_;
     AwayCycle cycle_;
-    std::set<std::string> holds_;
 };
 
 } // namespace tiko::ui
