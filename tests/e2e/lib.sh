@@ -344,3 +344,28 @@ bubble_text() {
 
 # bubble_says WINDOW PATTERN: the bubble's text, as read, matches PATTERN (any case).
 bubble_says() { bubble_text "$1" | grep -qi -- "$2"; }
+
+# drawn_in WINDOW [BASELINE]: how many of the window's pixels on screen differ from the desktop:
+# from the same spot of BASELINE (a screenshot of the screen without the character), or else
+# from the desktop's colour at 5,5. What is past the screen's edges is not counted. The window's
+# part of the screen stays as $E2E_DIR/window.png. Needs a compositor, which shows the desktop
+# through the transparent parts.
+drawn_in() {
+    local x y width height left top right bottom region
+    read -r x y width height < <(window_geometry "$1")
+    left=$((x < 0 ? 0 : x)) top=$((y < 0 ? 0 : y))
+    right=$((x + width > 1920 ? 1920 : x + width)) bottom=$((y + height > 1080 ? 1080 : y + height))
+    ((right > left && bottom > top)) || { echo 0; return 0; }
+    region="$((right - left))x$((bottom - top))+${left}+${top}"
+    import -window root -crop "$region" +repage "$E2E_DIR/window.png" || return 1
+    if [ -n "${2:-}" ]; then
+        convert "$2" -crop "$region" +repage "$E2E_DIR/bare-window.png" || return 1
+    else
+        import -window root -crop 1x1+5+5 +repage "$E2E_DIR/desktop.png" || return 1
+        convert "$E2E_DIR/desktop.png" -scale "$((right - left))x$((bottom - top))!" \
+            "$E2E_DIR/bare-window.png" || return 1
+    fi
+    # compare's status is 1 when the images differ, 2 when it could not compare them.
+    compare -metric AE -fuzz 2% "$E2E_DIR/window.png" "$E2E_DIR/bare-window.png" null: 2>&1
+    (($? < 2))
+}
