@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program under a private X server and reports its resident memory and CPU use
-# while the character stands (autonomy off), while it roams, and while it is hidden from the
-# tray:   tests/perf/footprint.sh [SECONDS]      (TIKO_BIN names the program)
+# while the character stands (autonomy off), while it roams, while it is hidden from the
+# tray, and while it waits out of sight for a reminder (roam mode "reminders-only"):
+#         tests/perf/footprint.sh [SECONDS]      (TIKO_BIN names the program)
 # Reported, not asserted: the numbers go into the notes of the work they measure.
 here=$(cd "$(dirname "$0")" && pwd)
 export TIKO_BIN=${TIKO_BIN:-$here/../../build/bin/tiko-mer}
@@ -43,3 +44,8 @@ choose_tray_item Up
 wait "$APP_PID"
 run_with_roam_mode always
 measure "roaming (autonomy on)"
+restart_with_settings '{"behavior":{"roamMode":"reminders-only"}}'
+sleep 3
+measure "out of sight (reminders only)"
+quit_app
+e2e_done

@@ -93,5 +93,48 @@ TEST_F(EdgeVisit, AnAvatarNamedByTheAnnouncementVisitsAndTheChosenOneIsBackAfter
     EXPECT_EQ(sim.rt().loadedAvatarId(), "tobble");
 }
 
+// Two displays side by side: the visit happens on the display under the cursor when the setting
+// asks for it and the cursor is known, else on the pinned display, else where the character is.
+TEST(EdgeVisitDisplay, TheVisitComesToTheActiveOrThePinnedDisplay) {
+    struct Case {
+        const char* name;
+        bool onActive;
+        const char* mode;
+        double startX;
+        Point cursor;
+        bool cursorKnown;
+        double visitLeft; // the left of the display's work area the visit happens on
+    };
+    const Case cases[] = {
+        {"under the cursor", true, "primary", 900, {2500, 300}, true, 1920},
+        {"the cursor wins over the pinned display", true, "specific", 2500, {500, 300}, true, 0},
+        {"the cursor unknown: the pinned display", true, "primary", 2500, {}, false, 0},
+        {"off: the pinned specific display", false, "specific", 2500, {500, 300}, true, 1920},
+        {"off and nothing pinned: it stays", false, "roam", 2500, {500, 300}, true, 1920},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        RuntimeSim sim{dir.path()};
+        sim.monitors.monitors.push_back(
+            {std::string("Second"), {1920, 0, 1920, 1080}, {1920, 0, 1920, 1040}, 1});
+        sim.cursor.at = c.cursor;
+        sim.cursor.known = c.cursorKnown;
+        settings::Json display = {{"mode", c.mode}, {"remindersOnActiveMonitor", c.onActive}};
+        if (std::string(c.mode) == "specific") {
+            display["specificDisplayId"] = "Second";
+        }
+        sim.startStandingAt(c.startX,
+                            {{"behavior", {{"roamMode", "reminders-only"}}}, {"display", display}});
+        ASSERT_TRUE(sim.rt().settingsReady());
+
+        sim.rt().enqueueAnnouncement(announcement(sim.clock));
+        ASSERT_TRUE(sim.runUntil([&] { return sim.rt().scene().bubble.has_value(); }, 4));
+        const double x = sim.rt().movement().getSnapshot().position.x;
+        EXPECT_GE(x, c.visitLeft);
+        EXPECT_LE(x, c.visitLeft + 1920 - 128);
+    }
+}
+
 } // namespace
 } // namespace tiko::test

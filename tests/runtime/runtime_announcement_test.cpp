@@ -1,4 +1,5 @@
 #include "runtime_sim.h"
+#include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/reminder_repository.h"
 #include "ui/shared/schedules/schedule_change.h"
 
@@ -121,6 +122,39 @@ TEST_F(RuntimeAnnouncements, SoundsOffStaysSilentAndTheTrayPausesReminders) {
     EXPECT_EQ(sim.clipStart("wave", kDueMs + 10'000), -1);
     sim.emitTray("toggle-reminders");
     EXPECT_FALSE(sim.rt().reminders().isPaused());
+}
+
+// Hidden from the tray, an alarm rings at its moment and shows in the notification area; the
+// reminder due meanwhile waits to be acted out once the companion is back.
+TEST_F(RuntimeAnnouncements, WhileHiddenAnAlarmRingsAndNotifiesAndTheReminderWaits) {
+    schedules::Alarm tea;
+    tea.id = "tea";
+    tea.label = "Tea";
+    tea.message = "Tea time";
+    tea.leadMinutes = 0;
+    tea.atMinutes = 22 * 60 + 14; // the epoch is 22:13:20 UTC
+    tea.nextTrigger = RuntimeSim::kEpochMs + 40'000;
+    ASSERT_TRUE(schedules::AlarmRepository(sim.database.get().value()).save(tea).ok());
+    start();
+    sim.emitTray("hidden");
+
+    sim.runFor(39);
+    EXPECT_EQ(sim.commands.count("show_notification"), 0);
+    sim.runFor(2);
+    ASSERT_EQ(sim.commands.count("show_notification"), 1);
+    EXPECT_EQ(sim.commands.argsOf("show_notification"),
+              (HostCommands::Json{{"title", "Tea"}, {"message", "Tea time"}}));
+    ASSERT_EQ(sim.sound.plays.size(), 1u);
+    EXPECT_EQ(sim.sound.plays[0].first, "alarm-alert");
+    EXPECT_FALSE(sim.rt().reminders().isPerforming());
+
+    sim.emitTray("shown");
+    ASSERT_TRUE(sim.runUntil([&] { return bubble().has_value(); }, 3));
+    EXPECT_EQ(bubble()->text, "Time to drink some water!");
+    sim.runUntil([&] { return !sim.rt().reminders().isPerforming(); }, 15);
+    sim.runFor(2);
+    EXPECT_EQ(sim.commands.count("show_notification"), 1);
+    EXPECT_FALSE(bubble().has_value()) << "the alarm that rang is not acted out again";
 }
 
 TEST_F(RuntimeAnnouncements, AnAvatarChosenWhileItSpeaksIsPutOnAfterwards) {

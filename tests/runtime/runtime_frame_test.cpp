@@ -291,6 +291,12 @@ TEST_F(RuntimeFrames, ScalingAndDebugReachTheScene) {
     EXPECT_DOUBLE_EQ(sim.rt().scene().main->renderScale, 0.75);
     ASSERT_TRUE(sim.rt().scene().debugHitbox.has_value());
     EXPECT_EQ(sim.rt().movement().getSnapshot().position.y, 1040 - 192);
+    // Only what takes the pointer is outlined: nothing while it walks off through an edge.
+    sim.emitTray("step-out");
+    sim.runFor(0.5);
+    ASSERT_TRUE(sim.rt().stepOut().isMoving());
+    EXPECT_EQ(sim.rt().hitbox(), Rect{});
+    EXPECT_FALSE(sim.rt().scene().debugHitbox.has_value());
 }
 
 TEST_F(RuntimeFrames, EdgePosesLeanTheClippedSpriteOverTheEdgeOnlyOnceThere) {

@@ -60,7 +60,10 @@ struct FakeMonitors final : MonitorSource {
 
 struct FakeCursor final : CursorSource {
     Point at{1500, 200}; // physical
-    Result<Point> cursorPosition() override { return at; }
+    bool known = true;
+    Result<Point> cursorPosition() override {
+        return known ? Result<Point>(at) : Result<Point>::failure("no pointer");
+    }
 };
 
 struct FakeClickThrough final : ClickThroughTarget {
@@ -137,9 +140,11 @@ struct FakeFrames final : FrameRequester {
 
 struct FakeCommands final : HostCommands {
     std::vector<std::string> calls;
+    std::vector<Json> args;
     bool updateFails = false;
-    void invoke(const std::string& name, const Json&, Reply reply) override {
+    void invoke(const std::string& name, const Json& arguments, Reply reply) override {
         calls.push_back(name);
+        args.push_back(arguments);
         if (name == "check_for_update" && updateFails) {
             reply(Result<Json>::failure("offline"));
             return;
@@ -148,6 +153,15 @@ struct FakeCommands final : HostCommands {
     }
     int count(const std::string& name) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+    }
+    // The arguments of the last call by that name; null when there was none.
+    Json argsOf(const std::string& name) const {
+        for (std::size_t i = calls.size(); i-- > 0;) {
+            if (calls[i] == name) {
+                return args[i];
+            }
+        }
+        return nullptr;
     }
 };
 

@@ -762,9 +762,10 @@ void CompanionRuntime::publishScene() {
         main.emplace(MainCharacterState{player_.getState(), getRenderScale(),
                                         toString(movement_.getSnapshot().direction),
                                         manifest_.facing, entrance()});
-        if (debug_) {
-            debugHitbox = Rect{hitbox_.x - windowOrigin_.x, hitbox_.y - windowOrigin_.y,
-                               hitbox_.width, hitbox_.height};
+        // The outline shows what takes the pointer: nothing while the character moves at an edge.
+        if (const Rect box = hitbox(); debug_ && box != Rect{}) {
+            debugHitbox =
+                Rect{box.x - windowOrigin_.x, box.y - windowOrigin_.y, box.width, box.height};
         }
     }
     CompanionScene next = composeScene(layout_, main, director_.getBubbleText(), debugHitbox);
