@@ -131,8 +131,8 @@ TEST_F(RuntimeFrames, APositionIsSavedOnceFourSecondsAfterComingToRestAndRestore
     EXPECT_EQ(stored()->y, kGroundY);
     sim.runFor(10);
     EXPECT_EQ(sim.rt().positionStore()->waiting(), std::nullopt);
-    // The display watcher, the cursor poll and the reminder check only.
-    EXPECT_EQ(sim.timers.pending(), 3u);
+    // The display watcher, the cursor poll, the reminder check and the full-screen check only.
+    EXPECT_EQ(sim.timers.pending(), 4u);
 
     sim.boot.reset();
     RuntimeSim next(dir.path());

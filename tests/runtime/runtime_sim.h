@@ -141,10 +141,15 @@ struct FakeFrames final : FrameRequester {
 struct FakeCommands final : HostCommands {
     std::vector<std::string> calls;
     std::vector<Json> args;
+    std::map<std::string, Json> answers; // by command; others answer false
     bool updateFails = false;
     void invoke(const std::string& name, const Json& arguments, Reply reply) override {
         calls.push_back(name);
         args.push_back(arguments);
+        if (const auto it = answers.find(name); it != answers.end()) {
+            reply(it->second);
+            return;
+        }
         if (name == "check_for_update" && updateFails) {
             reply(Result<Json>::failure("offline"));
             return;

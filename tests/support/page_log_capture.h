@@ -26,6 +26,13 @@ public:
         }
         return false;
     }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : lines) {
+            n += l.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
 
     std::vector<std::string> lines;
     std::vector<ui::PageLogLevel> levels;

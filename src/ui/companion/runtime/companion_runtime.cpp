@@ -63,6 +63,7 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
                [this](PreparedAvatar next) { return installAvatar(std::move(next)); })
     , stage_(movement_, player_, boundaries_, interaction_, animationSpeed_)
     , stepOut_(stage_)
+    , holds_(stepOut_, stage_)
     , edgeVisit_(stage_,
                  [this] {
                      if (!avatars_.isShowing(chosenAvatarId_)) {
@@ -73,6 +74,7 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
           stage_, avatars_, [this]() -> const std::string& { return chosenAvatarId_; }, ports.sink)
     , staging_(stagingContext_, stage_, edgeVisit_, handover_, avatars_, ports.random)
     , saved_(ports.database, ports.broadcaster, ports.bus, ports.timers, ports.clock, ports.sink)
+    , fullscreen_(ports.commands, ports.timers, log_, [this] { onFullscreenChanged(); })
     , chosenAvatarId_(avatar.id) {
     conditions_.runtime = this;
     stagingContext_.runtime = this;
@@ -311,6 +313,7 @@ void CompanionRuntime::dispose() {
         loadTimer_ = 0;
     }
     watcher_.stop();
+    fullscreen_.setWatching(false);
     if (started_) {
         interaction_.stop();
     }
@@ -342,6 +345,7 @@ void CompanionRuntime::loadSavedState() {
         director_.startWithout();
     }
     settingsReady_ = true;
+    updateFullscreenWatch();
     applyFrame();
     publishScene();
     notifySettings();
@@ -410,8 +414,10 @@ void CompanionRuntime::applyVisibility(bool visible) {
 }
 
 void CompanionRuntime::setResting(bool resting) {
+    resting_ = resting;
     ports_.tickLoop.setPaused(resting);
-    director_.setHidden(resting);
+    director_.setHidden(resting || holds_.fullscreen());
+    updateFullscreenWatch();
     // Nothing can be pointed at while hidden: stop polling the cursor too.
     if (resting) {
         interaction_.stop();
@@ -432,6 +438,42 @@ void CompanionRuntime::recordVisibility(bool visible) {
 void CompanionRuntime::enterDisplay(const DisplayInfo& display) {
     currentDisplay_ = display;
     movement_.onBoundsChanged(display.workArea);
+    onFullscreenChanged();
+}
+
+// A full-screen window on the character's display sends it away, and what it would present
+// waits (alarms still ring) until the window goes.
+void CompanionRuntime::onFullscreenChanged() {
+    const std::optional<Rect>& filled = fullscreen_.filledDisplay();
+    const bool here =
+        filled && currentDisplay_.physicalBounds.contains(
+                      {filled->x + filled->width / 2, filled->y + filled->height / 2});
+    holds_.setFullscreen(here);
+    director_.setHidden(resting_ || here);
+    ports_.tickLoop.wake();
+}
+
+void CompanionRuntime::updateFullscreenWatch() {
+    fullscreen_.setWatching(settingsReady_ && !disposed_ && hideDuringFullscreen_ && !resting_);
+}
+
+void CompanionRuntime::setActivityHideRules(const std::vector<std::string>& ruleIds) {
+    holds_.setActivityRules(ruleIds);
+    ports_.tickLoop.wake();
+}
+
+// Not while something else moves the character or it is in the user's hand: the holds are
+// taken and let go of at the next frame where it is free.
+void CompanionRuntime::syncAwayHolds() {
+    const bool held =
+        interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held;
+    if (roamMode_ == RoamMode::RemindersOnly || sleep_.isSleeping() || director_.isPerforming() ||
+        handover_.active() || stepOut_.isMoving() || held) {
+        return;
+    }
+    if (holds_.sync()) {
+        behavior_.interrupt();
+    }
 }
 
 void CompanionRuntime::onDisplaysChanged(const std::vector<DisplayInfo>&) {
@@ -538,6 +580,7 @@ void CompanionRuntime::applyRoamMode(RoamMode mode) {
     behavior_.interrupt();
     edgeVisit_.reset();
     stepOut_.reset();
+    holds_.forget();
     handover_.abort();
     movement_.stop();
     movement_.setPosition(boundaries_.safePosition(), MovementMode::Idle);
@@ -579,6 +622,10 @@ void CompanionRuntime::handleTray(TrayAction action) {
         shown_ = true;
         setResting(false);
         recordVisibility(true);
+        // Shown on purpose: back at once, even while the application it hides from is in front.
+        if (holds_.activityRulesActive()) {
+            stepOut_.returnNow();
+        }
         return;
     case TrayAction::ToggleReminders:
         director_.setPaused(!director_.isPaused());
@@ -653,7 +700,7 @@ void CompanionRuntime::update(double seconds) {
     if (!settingsReady_) {
         return;
     }
-    // Activity hiding joins here with the activity rules.
+    syncAwayHolds();
     if (hiddenAtEdge() || stepOut_.isMoving()) {
         if (!hiddenAtEdge()) {
             stepOut_.advanceMoving(seconds);

@@ -2,9 +2,11 @@
 
 #include "announcement_staging.h"
 #include "avatar_swapper.h"
+#include "away_holds.h"
 #include "base/clock.h"
 #include "companion_scene.h"
 #include "edge_visit_controller.h"
+#include "fullscreen_guard.h"
 #include "handover_controller.h"
 #include "host/events/event_bus.h"
 #include "position_store.h"
@@ -142,6 +144,8 @@ public:
     void handleTray(TrayAction action);
     // Tray's and settings window's "Step out / Come back".
     void toggleStepOut();
+    // The activity hide rules matching the application in front (none: nothing to hide from).
+    void setActivityHideRules(const std::vector<std::string>& ruleIds);
     // The platform's screens changed: refresh the display list now.
     void checkDisplaysNow() { watcher_.checkNow(); }
 
@@ -174,6 +178,8 @@ public:
     settings::SettingsStore* settingsStore() const { return saved_.settings(); }
     const PositionStore* positionStore() const { return saved_.positions(); }
     const StepOutController& stepOut() const { return stepOut_; }
+    const AwayHolds& awayHolds() const { return holds_; }
+    const FullscreenGuard& fullscreenGuard() const { return fullscreen_; }
     const EdgeVisitController& edgeVisit() const { return edgeVisit_; }
     const HandoverController& handover() const { return handover_; }
     const ReminderDirector& reminders() const { return director_; }
@@ -228,6 +234,10 @@ private:
     // Follows the stored "Show companion": hides or shows the window and rests while hidden.
     void applyVisibility(bool visible);
     void setResting(bool resting);
+    // Frame step: takes and lets go of the holds that keep the character away, when it may.
+    void syncAwayHolds();
+    void onFullscreenChanged();
+    void updateFullscreenWatch();
     void applyFrame();
     void publishScene();
     // How long the picture cannot change by itself, for the frame loop to rest; 0 while
@@ -270,11 +280,13 @@ private:
     AvatarSwapper avatars_;
     StageCharacter stage_;
     StepOutController stepOut_;
+    AwayHolds holds_;
     EdgeVisitController edgeVisit_;
     HandoverController handover_;
     Staging stagingContext_;
     AnnouncementStaging staging_;
     SavedState saved_;
+    FullscreenGuard fullscreen_;
 
     // Flags and values of the settings.
     bool started_ = false;
@@ -285,6 +297,8 @@ private:
     bool autonomous_ = true;
     bool debug_ = false;
     bool shown_ = true;
+    bool resting_ = false;
+    bool hideDuringFullscreen_ = true;
     double scaleMultiplier_ = 1;
     double speedMultiplier_ = 1;
     double animationSpeed_ = 1;

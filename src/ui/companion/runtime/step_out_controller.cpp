@@ -7,6 +7,11 @@ void StepOutController::stepOut(double seconds) {
     cycle_.stepOutNow(character_.x(), character_.workArea(), character_.size(), seconds);
 }
 
+void StepOutController::hold(const std::string& reason) {
+    cycle_.setWalkSpeed(character_.walkSpeed());
+    cycle_.holdAway(reason, character_.x(), character_.workArea(), character_.size());
+}
+
 bool StepOutController::advance(double dt, bool leavingAllowed) {
     cycle_.setWalkSpeed(character_.walkSpeed());
     return cycle_.update(dt, character_.x(), character_.workArea(), character_.size(),

@@ -4,6 +4,7 @@
 #include "ui/companion/edges/away_cycle.h"
 
 #include <optional>
+#include <string>
 
 namespace tiko::ui {
 
@@ -28,6 +29,9 @@ public:
     // Leaves now from where the character stands, for `seconds`.
     void stepOut(double seconds);
     void returnNow() { cycle_.returnNow(); }
+    // Keeps the character away for a reason (leaving now if it is on screen), until released.
+    void hold(const std::string& reason);
+    void release(const std::string& reason) { cycle_.releaseAway(reason); }
 
     // While away: the away time runs (an announcement meanwhile comes by an edge visit).
     void advanceAway(double dt);
