@@ -1,15 +1,6 @@
 #include "usage_poller.h"
 
-#include <cstdio>
-
 namespace tiko::ui::settings_ai {
-
-std::string localDateText(std::int64_t nowMs, const schedules::LocalTimeZone& zone) {
-    const auto local = schedules::toLocal(nowMs, zone);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.year, local.month, local.day);
-    return text;
-}
 
 UsagePoller::UsagePoller(HostCommands& commands, TimerService& timers, const Clock& clock,
                          const schedules::LocalTimeZone& zone, std::function<void()> changed)
@@ -52,7 +43,7 @@ void UsagePoller::scheduleNext() {
 void UsagePoller::ask() {
     const std::uint64_t question = ++question_;
     HostCommands::Json args;
-    args["localDate"] = localDateText(clock_.nowMs(), zone_);
+    args["localDate"] = schedules::localDateText(clock_.nowMs(), zone_);
     std::weak_ptr<bool> alive = alive_;
     commands_.invoke("get_ai_daily_usage", args,
                      [this, alive, question](Result<HostCommands::Json> answer) {

@@ -13,9 +13,6 @@
 
 namespace tiko::ui::settings_ai {
 
-// The local calendar date as "YYYY-MM-DD", the key of the host's daily count.
-std::string localDateText(std::int64_t nowMs, const schedules::LocalTimeZone& zone);
-
 // Today's count of AI calls, asked of the host while the AI section shows. Only the answer to
 // the latest question counts; a failed one means the usage is unknown.
 class UsagePoller {

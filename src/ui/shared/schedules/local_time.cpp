@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace tiko::schedules {
@@ -103,6 +104,13 @@ LocalDateTime nextDay(const LocalDateTime& local) {
     out.second = local.second;
     out.millisecond = local.millisecond;
     return out;
+}
+
+std::string localDateText(std::int64_t utcMs, const LocalTimeZone& zone) {
+    const LocalDateTime local = toLocal(utcMs, zone);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.year, local.month, local.day);
+    return text;
 }
 
 } // namespace tiko::schedules

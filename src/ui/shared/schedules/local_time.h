@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tiko::schedules {
 
@@ -45,5 +46,9 @@ std::int64_t fromLocal(const LocalDateTime& local, const LocalTimeZone& zone);
 
 // The same local time of day on the following calendar day.
 LocalDateTime nextDay(const LocalDateTime& local);
+
+// The local calendar date of an instant as "YYYY-MM-DD", the key of the host's daily count of
+// AI calls.
+std::string localDateText(std::int64_t utcMs, const LocalTimeZone& zone);
 
 } // namespace tiko::schedules
