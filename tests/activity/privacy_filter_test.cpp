@@ -102,6 +102,31 @@ TEST(TitleSanitizer, Table) {
         {"@handle user@host a@b@c.d x@.com x@y.com. me@example.org", "@handle user@host "
                                                                      "a@b@c.d x@.com x@y.com. "
                                                                      "[redacted-email]"},
+        // Fragments go like queries; a "#" that starts or follows a space is ordinary text.
+        {"Signed in - app.example/cb#access_token=eyJhbGciOiJIUzI1NiJ9.e30.sig&x=1 done",
+         "Signed in - app.example/cb done"},
+        {"issue #42 in C# #", "issue #42 in C# #"},
+        // Words shaped like credentials; the characters around a token stay.
+        {"jwt eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.SflKxwRJSMeKKF2QT4fwpMeJf36POk6y "
+         "end",
+         "jwt [redacted] end"},
+        {"header eyJhbGciOiJIUzI1NiJ9. only", "header [redacted]. only"},
+        {"key='sk-proj-Ab3dEf6hIj9kLm2nOp5qRs8t' (sk-ant-api03-abcdefghijklmnopqrst)",
+         "key='[redacted]' ([redacted])"},
+        {"ghp_0123456789abcdefghijABCDEFGHIJ012345 gho_0123456789abcdefghijABCDEFG",
+         "[redacted] [redacted]"},
+        {"pat github_pat_11ABCDEFG0_abcdefghijklmnopqrstuvwxyz", "pat [redacted]"},
+        {"Slack xoxb-123456789012-1234567890123-AbCdEfGhIjKl xoxp-0123456789",
+         "Slack [redacted] [redacted]"},
+        {"aws AKIAIOSFODNN7EXAMPLE, groq gsk_abcdefghijklmnopqrstuvwx0123",
+         "aws [redacted], groq [redacted]"},
+        {"db password=hunter2 TOKEN=abc&u=1 Secret=me@example.com access_token=x9",
+         "db password=[redacted] TOKEN=[redacted] Secret=[redacted] access_token=[redacted]"},
+        // ...and ordinary words that only look a little like them.
+        {"sk-8 ski trip, task-abcdefghijklmnopqrstuvwxyz and sk-short",
+         "sk-8 ski trip, task-abcdefghijklmnopqrstuvwxyz and sk-short"},
+        {"eyJust xoxo-hugs ghp_short AKIAIOSFODNN7EXAMPLEX AKIAshort password= reset",
+         "eyJust xoxo-hugs ghp_short AKIAIOSFODNN7EXAMPLEX AKIAshort password= reset"},
         {title120, title120},
         {title120 + "u", std::string(119, 't') + "\u2026"},
         {std::string(130, 'x') + "", std::string(119, 'x') + "\u2026"},

@@ -1,6 +1,7 @@
 #include "title_sanitizer.h"
 
 #include "host/activity/unicode/unicode_text.h"
+#include "secret_redaction.h"
 
 #include <vector>
 
@@ -37,13 +38,16 @@ std::string redactBearerTokens(const std::string& text) {
     return text::joinWords(words);
 }
 
-std::string dropQueryStrings(const std::string& input) {
+// A "#" fragment is dropped like a query: sign-in pages hand tokens over in it
+// ("callback#access_token=...").
+std::string dropQueriesAndFragments(const std::string& input) {
     const std::u32string s = text::decodeUtf8(input);
     std::u32string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const bool startsQuery = s[i] == U'?' && i > 0 && !text::isWhiteSpace(s[i - 1]) &&
-                                 i + 1 < s.size() && !text::isWhiteSpace(s[i + 1]);
+        const bool startsQuery = (s[i] == U'?' || s[i] == U'#') && i > 0 &&
+                                 !text::isWhiteSpace(s[i - 1]) && i + 1 < s.size() &&
+                                 !text::isWhiteSpace(s[i + 1]);
         if (!startsQuery) {
             out.push_back(s[i]);
             continue;
@@ -53,6 +57,14 @@ std::string dropQueryStrings(const std::string& input) {
         }
     }
     return text::encodeUtf8(out);
+}
+
+std::string redactSecrets(const std::string& text) {
+    std::vector<std::string> words = splitSpaces(text);
+    for (auto& word : words) {
+        word = redactSecretsInWord(word);
+    }
+    return text::joinWords(words);
 }
 
 bool looksLikeEmail(std::string_view core) {
@@ -87,7 +99,8 @@ std::string redactEmails(const std::string& text) {
 std::string sanitizeTitle(std::string_view title) {
     std::string text = text::collapseWhiteSpace(title);
     text = redactBearerTokens(text);
-    text = dropQueryStrings(text);
+    text = dropQueriesAndFragments(text);
+    text = redactSecrets(text);
     text = redactEmails(text);
     text = text::trimWhiteSpace(text);
     if (text::codePointCount(text) > kMaxTitleChars) {
