@@ -1,5 +1,7 @@
 #include "host/activity/get_active_window.h"
+#include "host/platform/linux/desktop_entry.h"
 #include "host/platform/linux/x11/x11_foreground_probe.h"
+#include "support/scratch_dir.h"
 #include "support/x11_displays.h"
 
 #include <chrono>
@@ -7,8 +9,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -21,8 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts a program with DISPLAY set; `displayFd`, when given, becomes the child's fd 3.
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int displayFd = -1) {
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts a program with DISPLAY and `env` set; `displayFd`, when given, becomes the child's fd 3.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int displayFd = -1,
+            const Environment& env = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (displayFd >= 0) {
@@ -33,6 +40,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, in
         ::dup2(devnull, 2);
         if (!display.empty())
             ::setenv("DISPLAY", display.c_str(), 1);
+        for (const auto& [name, value] : env)
+            ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -104,8 +113,8 @@ protected:
         stop(xvfb_);
     }
 
-    pid_t startClient(const std::vector<std::string>& argv) {
-        clients_.push_back(spawn(argv, display_));
+    pid_t startClient(const std::vector<std::string>& argv, const Environment& env = {}) {
+        clients_.push_back(spawn(argv, display_, -1, env));
         return clients_.back();
     }
 
@@ -171,6 +180,21 @@ protected:
     xcb_window_t root_ = XCB_WINDOW_NONE;
 };
 
+// The probe's record once the window manager has made a window of `executable` active.
+std::optional<activity::ForegroundWindow> activeWindowOf(X11ForegroundProbe& probe,
+                                                         const std::string& executable,
+                                                         std::chrono::seconds limit) {
+    std::optional<activity::ForegroundWindow> window;
+    const auto isActive = [&] {
+        window = probe.read();
+        return window && window->executableName == executable;
+    };
+    return waitFor(isActive, limit) ? window : std::nullopt;
+}
+
+// The entries the Debian packages install, without the user's own folder.
+const DesktopLookup kSystemEntries{{"/usr/share/applications"}, {"/usr/bin", "/usr/games"}};
+
 std::string lowerCanonical(const char* program) {
     std::string p = fs::canonical(program).string();
     for (char& c : p)
@@ -180,26 +204,70 @@ std::string lowerCanonical(const char* program) {
 
 TEST_F(X11Session, ReportsTheFocusedXtermWithItsTitle) {
     const pid_t xterm = startClient({"xterm", "-T", "  tiko   probe test  "});
-    X11ForegroundProbe probe(display_);
-    std::optional<activity::ForegroundWindow> window;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            window = probe.read();
-            return window && window->executableName == "xterm";
-        },
-        std::chrono::seconds(10)))
-        << "openbox never made the xterm active";
+    X11ForegroundProbe probe(display_, kSystemEntries);
+    const auto window = activeWindowOf(probe, "xterm", std::chrono::seconds(10));
+    ASSERT_TRUE(window) << "openbox never made the xterm active";
     EXPECT_EQ(window->imagePath, lowerCanonical("/usr/bin/xterm"));
-    EXPECT_EQ(window->displayName, "xterm");
+    EXPECT_EQ(window->appId, window->imagePath);   // its entry starts /usr/bin/xterm itself
+    EXPECT_EQ(window->displayName, "XTerm");       // the entry's Name
     EXPECT_EQ(window->title, "tiko   probe test"); // WM_NAME only; trimmed, not collapsed
     EXPECT_FALSE(window->ownProcess);
 
     EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(),
               R"({"status":"ok","appId":")" + lowerCanonical("/usr/bin/xterm") +
-                  R"(","appName":"xterm","processName":"xterm","title":"tiko probe test"})");
+                  R"(","appName":"XTerm","processName":"xterm","title":"tiko probe test"})");
     EXPECT_EQ(activity::get_active_window(probe, false, {"PROBE"}).dump(),
               R"({"status":"blocked","reason":"user-excluded"})");
     (void)xterm;
+}
+
+// A browser's profile and caches go to a folder of the test's own, which outlives the
+// processes: fixture members go after TearDown has stopped them.
+class X11SessionWithScratch : public X11Session {
+protected:
+    test::ScratchDir scratch_;
+};
+
+std::string chromiumEntryName() {
+    std::ifstream file("/usr/share/applications/chromium.desktop");
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    return xdg::desktopEntryValue(text, "Name").value_or("");
+}
+
+// Chromium starts through a shell script, so its window's executable is not the one its entry
+// names; the window is matched to the entry by its WM_CLASS, and the exclusion the user picks
+// from the catalogue blocks it.
+TEST_F(X11SessionWithScratch, ChromiumIsKnownByItsDesktopEntry) {
+    startClient({"chromium", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+                 "--disable-gpu", "--disable-extensions", "--disable-sync",
+                 "--disable-background-networking", "--password-store=basic",
+                 "--ozone-platform=x11", "--user-data-dir=" + (scratch_ / "profile").string(),
+                 "--window-size=400,300", "about:blank"},
+                {{"HOME", scratch_.path().string()},
+                 {"XDG_CONFIG_HOME", (scratch_ / "config").string()},
+                 {"XDG_CACHE_HOME", (scratch_ / "cache").string()}});
+
+    const std::string entryName = chromiumEntryName();
+    ASSERT_FALSE(entryName.empty()) << "chromium's desktop entry is missing";
+    std::string catalogueId;
+    for (const auto& app : readDesktopApplications(userDesktopLookup())) {
+        if (app.displayName == entryName)
+            catalogueId = app.id;
+    }
+    EXPECT_EQ(catalogueId, "applications/chromium.desktop");
+
+    X11ForegroundProbe probe(display_);
+    const auto window = activeWindowOf(probe, "chromium", std::chrono::seconds(60));
+    ASSERT_TRUE(window) << "openbox never made a chromium window active";
+    EXPECT_EQ(window->appId, catalogueId);
+    EXPECT_NE(window->imagePath, "/usr/bin/chromium"); // the script's program, not the script
+    EXPECT_EQ(window->displayName, entryName);
+
+    const auto shown = activity::get_active_window(probe, false, {});
+    EXPECT_EQ(shown.value("appId", ""), catalogueId) << shown.dump();
+    EXPECT_EQ(shown.value("appName", ""), entryName) << shown.dump();
+    EXPECT_EQ(activity::get_active_window(probe, false, {"Slack", "app:" + catalogueId}).dump(),
+              R"({"status":"blocked","reason":"user-excluded"})");
 }
 
 TEST_F(X11Session, WindowWithoutProcessIdIsUnavailable) {

@@ -61,6 +61,7 @@ std::optional<ForegroundWindow> makeForegroundWindow(std::string_view imagePath,
     }
     ForegroundWindow window;
     window.imagePath = text::toLower(imagePath);
+    window.appId = window.imagePath;
     window.displayName = applicationDisplayName(*executable);
     window.executableName = std::move(*executable);
     if (rawTitle) {

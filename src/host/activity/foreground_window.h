@@ -9,7 +9,10 @@ namespace tiko::activity {
 // A snapshot of the window the user is working in. Internal to the host: only what the privacy
 // filter lets through ever leaves it.
 struct ForegroundWindow {
-    std::string imagePath;      // full executable path, lower-cased
+    std::string imagePath; // full executable path, lower-cased
+    // The identity exclusions and the installed-applications catalogue use: the image path,
+    // or on Linux the id of the desktop entry the window belongs to.
+    std::string appId;
     std::string displayName;    // human name, case unchanged
     std::string executableName; // last path component, case unchanged
     std::optional<std::string> title;

@@ -34,7 +34,7 @@ bool matchesUserEntry(const std::string& rawEntry, const ForegroundWindow& windo
     if (text::startsWith(entry, "app:")) {
         const std::string_view rest = std::string_view(entry).substr(4);
         if (rest.find_first_of("\\/") != std::string_view::npos) {
-            return rest == window.imagePath;
+            return rest == window.appId;
         }
     }
     return text::contains(displayLower, entry) || text::contains(exeLower, entry) ||
@@ -113,7 +113,7 @@ ActiveWindowResult applyPrivacyFilter(const std::optional<ForegroundWindow>& win
     }
     ActiveWindowResult ok;
     ok.status = WindowStatus::Ok;
-    ok.appId = window->imagePath;
+    ok.appId = window->appId;
     ok.appName = window->displayName;
     ok.processName = window->executableName;
     if (shareTitles && window->title) {

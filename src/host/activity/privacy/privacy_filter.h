@@ -19,7 +19,7 @@ std::string_view blockReasonName(BlockReason reason);
 struct ActiveWindowResult {
     WindowStatus status = WindowStatus::Unavailable;
     BlockReason reason = BlockReason::BuiltIn; // when blocked
-    std::string appId;                         // when ok: the lower-cased executable path
+    std::string appId;                         // when ok: the window's ForegroundWindow::appId
     std::string appName;
     std::string processName;
     std::optional<std::string> title;

@@ -1,14 +1,15 @@
 #include "desktop_app_catalogue.h"
 
+#include "desktop_app_identity.h"
 #include "host/activity/unicode/unicode_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace tiko::platform::x11 {
 
@@ -101,42 +102,6 @@ bool isTrue(const std::map<std::string, std::string>& group, const std::string& 
     return it != group.end() && it->second == "true";
 }
 
-bool isExecutableFile(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
-}
-
-bool isScript(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[2] = {};
-    return in.read(magic, 2) && magic[0] == '#' && magic[1] == '!';
-}
-
-std::optional<fs::path> resolveProgram(const std::string& program,
-                                       const std::vector<fs::path>& searchPath) {
-    if (program.empty())
-        return std::nullopt;
-    std::optional<fs::path> found;
-    if (program.find('/') != std::string::npos) {
-        if (fs::path(program).is_absolute() && isExecutableFile(program))
-            found = fs::path(program);
-    } else {
-        for (const auto& dir : searchPath) {
-            if (isExecutableFile(dir / program)) {
-                found = dir / program;
-                break;
-            }
-        }
-    }
-    if (!found)
-        return std::nullopt;
-    std::error_code ec;
-    fs::path real = fs::canonical(*found, ec);
-    if (ec || !isExecutableFile(real) || isScript(real))
-        return std::nullopt;
-    return real;
-}
-
 // The program an Exec line starts, skipping an "env" prefix with its assignments and options.
 std::optional<std::string> programOf(const std::vector<std::string>& args) {
     std::size_t i = 0;
@@ -174,7 +139,17 @@ std::vector<fs::path> defaultSearchPath() {
     for (const auto& dir : splitList(std::getenv("PATH"), "/usr/local/bin:/usr/bin:/bin")) {
         out.emplace_back(dir);
     }
+    // Games are installed there, and a desktop session does not always have them on $PATH.
+    for (const char* games : {"/usr/games", "/usr/local/games"}) {
+        if (std::find(out.begin(), out.end(), fs::path(games)) == out.end()) {
+            out.emplace_back(games);
+        }
+    }
     return out;
+}
+
+DesktopLookup userDesktopLookup() {
+    return {defaultApplicationFolders(), defaultSearchPath()};
 }
 
 std::vector<std::string> splitExec(std::string_view raw) {
@@ -220,12 +195,10 @@ std::vector<std::string> splitExec(std::string_view raw) {
     return args;
 }
 
-std::vector<activity::InstalledApp>
-readDesktopApplications(const std::vector<fs::path>& applicationFolders,
-                        const std::vector<fs::path>& searchPath) {
-    std::vector<activity::InstalledApp> candidates;
-    std::set<std::string> seenIds; // desktop-file ids: an earlier folder overrides a later one
-    for (const auto& folder : applicationFolders) {
+std::vector<DesktopApp> readDesktopEntries(const DesktopLookup& lookup) {
+    std::vector<DesktopApp> apps;
+    std::set<std::string> seenFileIds; // an earlier folder overrides a later one
+    for (const auto& folder : lookup.applicationFolders) {
         std::error_code ec;
         fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
                                             ec);
@@ -236,9 +209,9 @@ readDesktopApplications(const std::vector<fs::path>& applicationFolders,
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            std::string id = fs::relative(file, folder, ec).generic_string();
-            std::replace(id.begin(), id.end(), '/', '-');
-            if (!seenIds.insert(id).second)
+            std::string fileId = fs::relative(file, folder, ec).generic_string();
+            std::replace(fileId.begin(), fileId.end(), '/', '-');
+            if (!seenFileIds.insert(fileId).second)
                 continue;
 
             const auto group = readEntryGroup(file);
@@ -249,24 +222,36 @@ readDesktopApplications(const std::vector<fs::path>& applicationFolders,
                 exec == group.end() || isTrue(group, "Hidden") || isTrue(group, "NoDisplay")) {
                 continue;
             }
-            const std::string displayName = text::trimWhiteSpace(unescapeString(name->second));
-            if (displayName.empty())
+            DesktopApp app;
+            app.displayName = text::trimWhiteSpace(unescapeString(name->second));
+            if (app.displayName.empty())
                 continue;
             const auto program = programOf(splitExec(exec->second));
             if (!program)
                 continue;
-            const auto path = resolveProgram(*program, searchPath);
-            if (!path)
+            auto id = desktopAppId(*program, fileId, lookup.searchPath);
+            if (!id)
                 continue;
-            candidates.push_back(activity::makeInstalledApp(path->string(), displayName));
+            app.id = std::move(*id);
+            app.desktopName = fileId.substr(0, fileId.size() - std::string_view(".desktop").size());
+            if (const auto wmClass = group.find("StartupWMClass"); wmClass != group.end())
+                app.startupWmClass = text::trimWhiteSpace(unescapeString(wmClass->second));
+            apps.push_back(std::move(app));
         }
+    }
+    return apps;
+}
+
+std::vector<activity::InstalledApp> readDesktopApplications(const DesktopLookup& lookup) {
+    std::vector<activity::InstalledApp> candidates;
+    for (const auto& app : readDesktopEntries(lookup)) {
+        candidates.push_back(activity::makeInstalledApp(app.id, app.displayName));
     }
     return activity::finishCatalogue(std::move(candidates));
 }
 
 nlohmann::ordered_json get_activity_apps() {
-    return activity::toJson(
-        readDesktopApplications(defaultApplicationFolders(), defaultSearchPath()));
+    return activity::toJson(readDesktopApplications(userDesktopLookup()));
 }
 
 } // namespace tiko::platform::x11

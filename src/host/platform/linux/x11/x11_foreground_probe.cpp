@@ -1,10 +1,12 @@
 #include "x11_foreground_probe.h"
 
 #include "host/activity/unicode/unicode_text.h"
+#include "window_app_match.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -102,6 +104,18 @@ std::optional<std::string> title(const Connection& conn, xcb_window_t window) {
     return text::validUtf8(p->bytes);
 }
 
+WindowClass windowClass(const Connection& conn, xcb_window_t window) {
+    WindowClass names;
+    const auto p = property(conn, window, XCB_ATOM_WM_CLASS, 256);
+    if (!p || p->format != 8)
+        return names;
+    // "instance\0class\0"
+    std::stringstream in(p->bytes);
+    std::getline(in, names.instance, '\0');
+    std::getline(in, names.className, '\0');
+    return names;
+}
+
 std::optional<std::string> executableOf(std::uint32_t pid) {
     const std::string link = "/proc/" + std::to_string(pid) + "/exe";
     std::string buffer(4096, '\0');
@@ -114,8 +128,10 @@ std::optional<std::string> executableOf(std::uint32_t pid) {
 
 } // namespace
 
-X11ForegroundProbe::X11ForegroundProbe(std::optional<std::string> display)
-    : display_(std::move(display)) {}
+X11ForegroundProbe::X11ForegroundProbe(std::optional<std::string> display,
+                                       std::optional<DesktopLookup> desktop)
+    : display_(std::move(display))
+    , desktop_(std::move(desktop)) {}
 
 std::optional<activity::ForegroundWindow> X11ForegroundProbe::read() {
     const Connection conn(display_ ? display_->c_str() : nullptr);
@@ -137,8 +153,17 @@ std::optional<activity::ForegroundWindow> X11ForegroundProbe::read() {
 
     const auto name = title(conn, *active);
     const bool own = *pid == static_cast<std::uint32_t>(::getpid());
-    return activity::makeForegroundWindow(
+    auto window = activity::makeForegroundWindow(
         *image, name ? std::optional<std::string_view>(*name) : std::nullopt, own);
+    if (window) {
+        const auto apps = readDesktopEntries(desktop_ ? *desktop_ : userDesktopLookup());
+        if (const auto* app =
+                desktopAppForWindow(apps, window->imagePath, windowClass(conn, *active))) {
+            window->appId = app->id;
+            window->displayName = app->displayName;
+        }
+    }
+    return window;
 }
 
 } // namespace tiko::platform::x11

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop_app_catalogue.h"
 #include "host/activity/foreground_window.h"
 
 #include <optional>
@@ -9,17 +10,23 @@ namespace tiko::platform::x11 {
 
 // Reads the active window through the EWMH properties of an X server: _NET_ACTIVE_WINDOW on
 // the root, the window's _NET_WM_PID, the process image from /proc/PID/exe, and the title from
-// _NET_WM_NAME or else WM_NAME. Opens its own short connection per read and keeps nothing.
-// Without an X server (Wayland without X, no DISPLAY) there is never a window.
+// _NET_WM_NAME or else WM_NAME. The window is then matched to its desktop entry (by executable
+// path or WM_CLASS, window_app_match.h), whose id and Name become its identity and display name,
+// so that the exclusion picker's ids block it. Opens its own short connection and reads the
+// desktop entries afresh per read; keeps nothing. Without an X server (Wayland without X, no
+// DISPLAY) there is never a window.
 class X11ForegroundProbe final : public activity::ForegroundProbe {
 public:
     // `display`: the X display name; nothing means the DISPLAY environment variable.
-    explicit X11ForegroundProbe(std::optional<std::string> display = std::nullopt);
+    // `desktop`: where the desktop entries are; nothing means the user's (userDesktopLookup).
+    explicit X11ForegroundProbe(std::optional<std::string> display = std::nullopt,
+                                std::optional<DesktopLookup> desktop = std::nullopt);
 
     std::optional<activity::ForegroundWindow> read() override;
 
 private:
     std::optional<std::string> display_;
+    std::optional<DesktopLookup> desktop_;
 };
 
 } // namespace tiko::platform::x11
