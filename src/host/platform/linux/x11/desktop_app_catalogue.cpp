@@ -209,7 +209,7 @@ std::vector<DesktopApp> readDesktopEntries(const DesktopLookup& lookup) {
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            std::string fileId = fs::relative(file, folder, ec).generic_string();
+            std::string fileId = file.lexically_relative(folder).generic_string();
             std::replace(fileId.begin(), fileId.end(), '/', '-');
             if (!seenFileIds.insert(fileId).second)
                 continue;
