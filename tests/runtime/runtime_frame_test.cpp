@@ -131,8 +131,9 @@ TEST_F(RuntimeFrames, APositionIsSavedOnceFourSecondsAfterComingToRestAndRestore
     EXPECT_EQ(stored()->y, kGroundY);
     sim.runFor(10);
     EXPECT_EQ(sim.rt().positionStore()->waiting(), std::nullopt);
-    // The display watcher, the cursor poll, the reminder check and the full-screen check only.
-    EXPECT_EQ(sim.timers.pending(), 4u);
+    // The display watcher, the cursor poll, the reminder check, the full-screen check and the
+    // activity poll only.
+    EXPECT_EQ(sim.timers.pending(), 5u);
 
     sim.boot.reset();
     RuntimeSim next(dir.path());
@@ -265,10 +266,12 @@ TEST_F(RuntimeFrames, DebugModeMakesThePageLogVerbose) {
     EXPECT_TRUE(sim.log.verbose);
 }
 
-TEST_F(RuntimeFrames, TrayActionsOfLaterFeaturesAndUnknownOnesOnlyWarn) {
+TEST_F(RuntimeFrames, TheTrayPausesAiCommentsAndAnUnknownActionOnlyWarns) {
     startStill();
     sim.emitTray("toggle-ai");
-    EXPECT_TRUE(sim.log.contains("[APP] Tray action is not available in this build toggle-ai"));
+    EXPECT_TRUE(sim.rt().activity().isPaused());
+    sim.emitTray("toggle-ai");
+    EXPECT_FALSE(sim.rt().activity().isPaused());
     ASSERT_TRUE(sim.bus.emit(events::kTray, settings::Json(42)).ok());
     sim.settle();
     EXPECT_TRUE(sim.log.contains("[APP] Unknown tray action received 42"));

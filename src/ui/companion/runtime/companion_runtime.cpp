@@ -75,9 +75,12 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
     , staging_(stagingContext_, stage_, edgeVisit_, handover_, avatars_, ports.random)
     , saved_(ports.database, ports.broadcaster, ports.bus, ports.timers, ports.clock, ports.sink)
     , fullscreen_(ports.commands, ports.timers, log_, [this] { onFullscreenChanged(); })
+    , activityHost_(ports.commands)
+    , activity_(activityPorts_, activityHost_, ports.timers, ports.clock, ports.zone, ports.sink)
     , chosenAvatarId_(avatar.id) {
     conditions_.runtime = this;
     stagingContext_.runtime = this;
+    activityPorts_.runtime = this;
     player_.play("idle", forced(AMBIENT));
     behavior_.setAvailableSlots(player_.getAvailableNames());
     positioner_.prime(window);
@@ -293,8 +296,10 @@ void CompanionRuntime::start() {
         });
     stepOutSubscription_ = ports_.bus.subscribe(
         events::kStepOut, [this](const host::EventBus::Payload&) { toggleStepOut(); });
-    // "companion://ai-test" and "duo:invite-now" belong to AI comments and duo visits; they are
-    // subscribed when those modules join the runtime.
+    aiTestSubscription_ = ports_.bus.subscribe(
+        events::kAiTest, [this](const host::EventBus::Payload&) { runAiTest(); });
+    // "duo:invite-now" belongs to duo visits; it is subscribed when they join the runtime.
+    activity_.start();
 }
 
 void CompanionRuntime::dispose() {
@@ -314,6 +319,7 @@ void CompanionRuntime::dispose() {
     }
     watcher_.stop();
     fullscreen_.setWatching(false);
+    activity_.stop();
     if (started_) {
         interaction_.stop();
     }
@@ -326,7 +332,7 @@ void CompanionRuntime::dispose() {
         settingsUnsubscribe_();
         settingsUnsubscribe_ = nullptr;
     }
-    for (auto* subscription : {&traySubscription_, &stepOutSubscription_}) {
+    for (auto* subscription : {&traySubscription_, &stepOutSubscription_, &aiTestSubscription_}) {
         if (*subscription != 0) {
             ports_.bus.unsubscribe(*subscription);
             *subscription = 0;
@@ -528,6 +534,7 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
         applyRoamMode(roam);
     }
     autonomous_ = s.character.autonomousBehavior && roamMode_ == RoamMode::Always;
+    applyAiSettings(s);
     stepOut_.configure({s.behavior.stepOutEnabled && roamMode_ != RoamMode::RemindersOnly,
                         s.behavior.visitMinutes * 60.0, s.behavior.awayMinutes * 60.0});
     awayMinutes_ = s.behavior.awayMinutes;
@@ -634,8 +641,7 @@ void CompanionRuntime::handleTray(TrayAction action) {
         toggleStepOut();
         return;
     case TrayAction::ToggleAi:
-        // Pausing AI comments arrives with the activity watcher.
-        log_.warn("Tray action is not available in this build", std::string("toggle-ai"));
+        activity_.setPaused(!activity_.isPaused());
         return;
     }
 }

@@ -18,6 +18,8 @@
 #include "step_out_controller.h"
 #include "tick_loop.h"
 #include "tray_action.h"
+#include "ui/companion/activity/activity_watcher.h"
+#include "ui/companion/activity/command_activity_host.h"
 #include "ui/companion/animation/animation_player.h"
 #include "ui/companion/behavior/autonomous_behavior.h"
 #include "ui/companion/behavior/behavior_conditions.h"
@@ -182,6 +184,7 @@ public:
     const FullscreenGuard& fullscreenGuard() const { return fullscreen_; }
     const EdgeVisitController& edgeVisit() const { return edgeVisit_; }
     const HandoverController& handover() const { return handover_; }
+    const ActivityWatcher& activity() const { return activity_; }
     const ReminderDirector& reminders() const { return director_; }
     const SoundPlayer& sound() const { return sound_; }
     const std::optional<std::string>& getBubbleText() const { return director_.getBubbleText(); }
@@ -195,6 +198,18 @@ private:
         bool roamsFreely() const override { return runtime->roamMode_ == RoamMode::Always; }
         const std::string& chosenAvatarId() const override { return runtime->chosenAvatarId_; }
         void enterAnnouncementDisplay() override { runtime->enterAnnouncementDisplay(); }
+    };
+    // What the activity watcher reads of the companion and asks of it.
+    struct Activity final : ActivityPorts {
+        CompanionRuntime* runtime = nullptr;
+        bool canPoll() const override;
+        bool isUserIdle() const override;
+        bool isPoseSnoozed(const std::string& pose) const override;
+        ActivityContext context() const override;
+        void onAnnouncement(schedules::Announcement announcement) override;
+        void onActivityHideRules(const std::vector<std::string>& ruleIds,
+                                 const std::string& appKey) override;
+        void onActivityPose(const std::string& pose, RuleTrigger trigger) override;
     };
     struct Conditions final : BehaviorConditions {
         const CompanionRuntime* runtime = nullptr;
@@ -248,6 +263,9 @@ private:
     void onPress();
     void onDragStart();
     void onDragEnd();
+    void applyAiSettings(const settings::AppSettings& settings);
+    // The settings window's AI test: a live comment, or why there can be none now.
+    void runAiTest();
 
     RuntimePorts ports_;
     PageLogger log_;
@@ -287,6 +305,9 @@ private:
     AnnouncementStaging staging_;
     SavedState saved_;
     FullscreenGuard fullscreen_;
+    Activity activityPorts_;
+    CommandActivityHost activityHost_;
+    ActivityWatcher activity_;
 
     // Flags and values of the settings.
     bool started_ = false;
@@ -295,6 +316,8 @@ private:
     bool settingsApplied_ = false;
     RoamMode roamMode_ = RoamMode::Always;
     bool autonomous_ = true;
+    bool autonomyChosen_ = true; // the setting itself, whatever the roam mode
+    settings::AiSettings ai_;
     bool debug_ = false;
     bool shown_ = true;
     bool resting_ = false;
@@ -320,6 +343,7 @@ private:
     TickLoop::ListenerId tickId_ = 0;
     host::EventBus::SubscriptionId traySubscription_ = 0;
     host::EventBus::SubscriptionId stepOutSubscription_ = 0;
+    host::EventBus::SubscriptionId aiTestSubscription_ = 0;
     TimerService::TimerId loadTimer_ = 0;
 
     CompanionScene scene_;
