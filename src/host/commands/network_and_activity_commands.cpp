@@ -10,6 +10,8 @@
 #include "host/platform/linux/x11/x11_foreground_probe.h"
 #endif
 
+#include <memory>
+
 namespace tiko::host {
 
 void registerAiCommands(CommandDispatcher& d, const ai::AiCommandContext& context) {
@@ -50,15 +52,16 @@ void registerUpdateCommands(CommandDispatcher& d, const update::VersionCheckOpti
 }
 
 void registerActivityCommands(CommandDispatcher& d) {
-    d.addSync("get_active_window", [](const CommandArgs& a) {
+    // One probe for every poll: on Linux it keeps the desktop entries between reads.
+#ifdef _WIN32
+    auto probe = std::make_shared<platform::windows::WinForegroundProbe>();
+#else
+    auto probe = std::make_shared<platform::x11::X11ForegroundProbe>();
+#endif
+    d.addSync("get_active_window", [probe](const CommandArgs& a) {
         const bool shareTitles = a.boolean("shareTitles");
         const auto blocklist = a.stringList("userBlocklist");
-#ifdef _WIN32
-        platform::windows::WinForegroundProbe probe;
-#else
-        platform::x11::X11ForegroundProbe probe;
-#endif
-        return CommandResult(activity::get_active_window(probe, shareTitles, blocklist));
+        return CommandResult(activity::get_active_window(*probe, shareTitles, blocklist));
     });
     d.addSync("get_activity_apps", [](const CommandArgs&) {
 #ifdef _WIN32

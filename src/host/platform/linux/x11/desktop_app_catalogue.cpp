@@ -195,15 +195,20 @@ std::vector<std::string> splitExec(std::string_view raw) {
     return args;
 }
 
-std::vector<DesktopApp> readDesktopEntries(const DesktopLookup& lookup) {
+std::vector<DesktopApp> readDesktopEntries(const DesktopLookup& lookup, FolderStamps* listed) {
     std::vector<DesktopApp> apps;
     std::set<std::string> seenFileIds; // an earlier folder overrides a later one
     for (const auto& folder : lookup.applicationFolders) {
+        if (listed)
+            listed->add(folder);
         std::error_code ec;
         fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
                                             ec);
         std::vector<fs::path> files;
         for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code typeError;
+            if (listed && !it->is_symlink(typeError) && it->is_directory(typeError))
+                listed->add(it->path()); // the iterator lists it on the next step
             if (it->path().extension() == ".desktop")
                 files.push_back(it->path());
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder_stamps.h"
 #include "host/activity/apps/installed_app.h"
 
 #include <filesystem>
@@ -21,6 +22,7 @@ std::vector<std::filesystem::path> defaultSearchPath();
 struct DesktopLookup {
     std::vector<std::filesystem::path> applicationFolders; // most important first
     std::vector<std::filesystem::path> searchPath;         // for a program given without a path
+    bool operator==(const DesktopLookup&) const = default;
 };
 // The user's: the default application folders and search path.
 DesktopLookup userDesktopLookup();
@@ -40,8 +42,10 @@ struct DesktopApp {
 // The shown, application-type entries with a Name whose Exec program is installed (never run),
 // in lookup order: folder by folder, files sorted by path; an entry hides those with the same
 // desktop-file id in later folders. Sensitive applications and repeated ids are kept: the
-// foreground probe matches windows against all of them.
-std::vector<DesktopApp> readDesktopEntries(const DesktopLookup& lookup);
+// foreground probe matches windows against all of them. `listed`, when given, records each
+// folder that is listed (the application folders and their subfolders) before listing it.
+std::vector<DesktopApp> readDesktopEntries(const DesktopLookup& lookup,
+                                           FolderStamps* listed = nullptr);
 
 // The installed applications of a Linux desktop for the exclusion picker: the entries above
 // without sensitive applications, the first of each id, sorted by name.

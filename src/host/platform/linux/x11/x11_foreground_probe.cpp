@@ -156,9 +156,9 @@ std::optional<activity::ForegroundWindow> X11ForegroundProbe::read() {
     auto window = activity::makeForegroundWindow(
         *image, name ? std::optional<std::string_view>(*name) : std::nullopt, own);
     if (window) {
-        const auto apps = readDesktopEntries(desktop_ ? *desktop_ : userDesktopLookup());
+        const auto apps = entries_.entries(desktop_ ? *desktop_ : userDesktopLookup());
         if (const auto* app =
-                desktopAppForWindow(apps, window->imagePath, windowClass(conn, *active))) {
+                desktopAppForWindow(*apps, window->imagePath, windowClass(conn, *active))) {
             window->appId = app->id;
             window->displayName = app->displayName;
         }
