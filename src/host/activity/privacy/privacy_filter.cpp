@@ -99,6 +99,11 @@ ActiveWindowResult applyPrivacyFilter(const std::optional<ForegroundWindow>& win
         return blocked(BlockReason::BuiltIn);
     }
     const std::string titleLower = window->title ? text::toLower(*window->title) : std::string();
+    // A password manager is not always its own program: a vault in a browser tab or a terminal
+    // running one names it only in the window's title.
+    if (!titleLower.empty() && is_sensitive_app(titleLower, {})) {
+        return blocked(BlockReason::BuiltIn);
+    }
     if (window->title) {
         for (const auto marker : kPrivateTitleMarkers) {
             if (text::contains(titleLower, marker)) {
