@@ -1,6 +1,7 @@
 #include "host/activity/get_active_window.h"
 #include "host/activity/privacy/privacy_filter.h"
 #include "host/activity/privacy/title_sanitizer.h"
+#include "support/fixed_foreground_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -180,20 +181,11 @@ TEST(ForegroundWindowRecord, IdentityAndDisplayNames) {
     }
 }
 
-class FixedProbe : public ForegroundProbe {
-public:
-    explicit FixedProbe(std::optional<ForegroundWindow> w)
-        : w_(std::move(w)) {}
-    std::optional<ForegroundWindow> read() override { return w_; }
-
-private:
-    std::optional<ForegroundWindow> w_;
-};
-
 TEST(GetActiveWindow, ReadsTheProbeAndFilters) {
-    FixedProbe none(std::nullopt);
+    test::FixedForegroundProbe none(std::nullopt);
     EXPECT_EQ(get_active_window(none, true, {}).dump(), R"({"status":"unavailable"})");
-    FixedProbe edge(makeForegroundWindow("C:\\E\\msedge.exe", std::string("Bank - InPrivate")));
+    test::FixedForegroundProbe edge(
+        makeForegroundWindow("C:\\E\\msedge.exe", std::string("Bank - InPrivate")));
     EXPECT_EQ(get_active_window(edge, false, {}).dump(),
               R"({"status":"blocked","reason":"private-title"})");
 }

@@ -1,9 +1,12 @@
 #include "host/activity/get_active_window.h"
+#include "host/activity/get_fullscreen_display.h"
 #include "host/platform/linux/desktop_entry.h"
 #include "host/platform/linux/x11/x11_foreground_probe.h"
+#include "support/display_rect_print.h"
 #include "support/scratch_dir.h"
 #include "support/x11_displays.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +53,14 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, in
         ::_exit(127);
     }
     return pid;
+}
+
+// Runs a program to its end; its exit status.
+int run(const std::vector<std::string>& argv, const std::string& display) {
+    const pid_t pid = spawn(argv, display);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void stop(pid_t pid) {
@@ -102,6 +113,34 @@ protected:
         const bool present = p && p->type != XCB_ATOM_NONE;
         std::free(p);
         return present;
+    }
+
+    bool hasState(xcb_window_t w, const char* state) {
+        auto* p = xcb_get_property_reply(
+            conn_, xcb_get_property(conn_, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
+            nullptr);
+        bool found = false;
+        if (p) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
+            const int count = xcb_get_property_value_length(p) / 4;
+            found = std::find(atoms, atoms + count, atom(state)) != atoms + count;
+        }
+        std::free(p);
+        return found;
+    }
+
+    // Maps a window and waits until the window manager has taken it on. Openbox announces
+    // itself before it handles map requests, so a window mapped in that moment is mapped again.
+    bool mapManaged(xcb_window_t w) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            xcb_map_window(conn_, w);
+            xcb_flush(conn_);
+            if (waitFor([&] { return hasProperty(w, "_NET_FRAME_EXTENTS"); },
+                        std::chrono::seconds(1)))
+                return true;
+            xcb_unmap_window(conn_, w);
+        }
+        return false;
     }
 
     void TearDown() override {
@@ -306,10 +345,84 @@ TEST_F(X11Session, OwnWindowsAreAlwaysBlocked) {
               R"({"status":"blocked","reason":"built-in"})");
 }
 
+TEST_F(X11Session, AnXtermFillsTheScreenOnlyWhileFullScreen) {
+    const activity::DisplayRect screen{0, 0, 800, 600};
+    startClient({"xterm", "-T", "tiko full screen"});
+    X11ForegroundProbe probe(display_);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto window = probe.read();
+            return window && window->executableName == "xterm";
+        },
+        std::chrono::seconds(10)))
+        << "openbox never made the xterm active";
+    EXPECT_EQ(activity::get_fullscreen_display(probe).dump(), R"({"fullscreen":false})");
+
+    const auto wmctrl = [&](const char* change) {
+        ASSERT_EQ(run({"wmctrl", "-r", "tiko full screen", "-b", change}, display_), 0) << change;
+    };
+    wmctrl("add,fullscreen");
+    EXPECT_TRUE(
+        waitFor([&] { return probe.fullscreenDisplay() == screen; }, std::chrono::seconds(5)));
+    EXPECT_EQ(activity::get_fullscreen_display(probe).dump(),
+              R"({"fullscreen":true,"display":{"x":0,"y":0,"width":800,"height":600}})");
+
+    wmctrl("remove,fullscreen");
+    EXPECT_TRUE(waitFor([&] { return !probe.fullscreenDisplay(); }, std::chrono::seconds(5)));
+
+    // Without a panel a maximized frame covers the screen, and is still a window like any other.
+    wmctrl("add,maximized_vert,maximized_horz");
+    const xcb_window_t xterm = findWindow("tiko full screen");
+    ASSERT_TRUE(waitFor([&] { return hasState(xterm, "_NET_WM_STATE_MAXIMIZED_HORZ"); },
+                        std::chrono::seconds(5)));
+    EXPECT_EQ(probe.fullscreenDisplay(), std::nullopt);
+}
+
+TEST_F(X11Session, ABorderlessWindowTheSizeOfTheScreenFillsItUnlessItIsOurs) {
+    const xcb_window_t w = xcb_generate_id(conn_);
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 800, 600, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    // As a borderless game asks: no decorations, this very place and size.
+    const std::uint32_t noDecorations[5] = {2, 0, 0, 0, 0};
+    setProperty(w, "_MOTIF_WM_HINTS", atom("_MOTIF_WM_HINTS"), 32, noDecorations, 5);
+    std::uint32_t sizeHints[18] = {};
+    sizeHints[0] = 1 | 2; // USPosition | USSize
+    sizeHints[3] = 800;
+    sizeHints[4] = 600;
+    setProperty(w, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, 32, sizeHints, 18);
+    ASSERT_TRUE(mapManaged(w)) << "openbox never managed the window";
+    setActive(w);
+
+    X11ForegroundProbe probe(display_);
+    const activity::DisplayRect screen{0, 0, 800, 600};
+    EXPECT_TRUE(
+        waitFor([&] { return probe.fullscreenDisplay() == screen; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(probe.read()) << "without a process id the program is unknown, yet it counts";
+
+    const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+    setProperty(w, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
+    xcb_aux_sync();
+    EXPECT_EQ(probe.fullscreenDisplay(), std::nullopt) << "the companion's own windows never count";
+}
+
+TEST_F(X11Session, TheDesktopIsNeverAFullScreenWindow) {
+    // A file manager's desktop: the size of the screen, and active after a click on an icon.
+    const xcb_window_t w = xcb_generate_id(conn_);
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 800, 600, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    setProperty(w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, 32, &desktop, 1);
+    ASSERT_TRUE(mapManaged(w)) << "openbox never managed the window";
+    setActive(w);
+    X11ForegroundProbe probe(display_);
+    EXPECT_EQ(probe.fullscreenDisplay(), std::nullopt);
+}
+
 TEST(X11Probe, NoServerMeansNoWindow) {
     ASSERT_FALSE(test::displayWithoutServerIsTaken()) << test::displayWithoutServer();
     X11ForegroundProbe probe(test::displayWithoutServer());
     EXPECT_FALSE(probe.read());
+    EXPECT_FALSE(probe.fullscreenDisplay());
     EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(), R"({"status":"unavailable"})");
 }
 

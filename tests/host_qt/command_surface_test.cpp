@@ -65,7 +65,9 @@ TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
         // The launch-at-login facility the settings page switches.
         "launch_at_login_is_enabled", "launch_at_login_enable", "launch_at_login_disable",
         // An alarm while the companion is hidden.
-        "show_notification"};
+        "show_notification",
+        // Whether a game, a video or slides fill a display, so that the companion steps aside.
+        "get_fullscreen_display"};
     for (const auto& name : expected) {
         EXPECT_TRUE(dispatcher.has(name)) << name;
     }

@@ -1,8 +1,10 @@
 #include "host/activity/get_active_window.h"
+#include "host/activity/get_fullscreen_display.h"
 #include "host/platform/windows/dpapi_secret_protector.h"
 #include "host/platform/windows/utf8.h"
 #include "host/platform/windows/win_foreground_probe.h"
 #include "host/platform/windows/win_installed_apps.h"
+#include "support/display_rect_print.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -215,45 +217,78 @@ bool haveDisplay() {
     return true;
 }
 
+// One of the fake programs with its command line, running until the end of the test.
+class FakeProgram {
+public:
+    FakeProgram(const std::wstring& name, const std::wstring& arguments) {
+        const std::wstring exe = folderOfThisProgram() + L"\\" + name + L".exe";
+        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                  nullptr, nullptr, &si, &process_) != FALSE;
+    }
+    ~FakeProgram() {
+        if (started_) {
+            TerminateProcess(process_.hProcess, 0);
+            WaitForSingleObject(process_.hProcess, 5000);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+    }
+    FakeProgram(const FakeProgram&) = delete;
+    FakeProgram& operator=(const FakeProgram&) = delete;
+
+    bool started() const { return started_; }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// Handles this thread's window messages, so that its own windows can come to the front.
+void pumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
 TEST(ForegroundProbe, ReportsAnotherProgramsWindow) {
     ASSERT_TRUE(haveDisplay()) << "Wine could not open the display " << displayName();
-    const std::wstring exe = folderOfThisProgram() + L"\\fake_other.exe";
-    std::wstring commandLine = L"\"" + exe + L"\" Quarterly report - Other";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi));
+    const FakeProgram other(L"fake_other", L"Quarterly report - Other");
+    ASSERT_TRUE(other.started());
     WinForegroundProbe probe;
     std::optional<activity::ForegroundWindow> window;
-    const bool seen = waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         window = probe.read();
         return window && window->executableName == "fake_other.exe";
-    });
-    TerminateProcess(pi.hProcess, 0);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    ASSERT_TRUE(seen) << "the program's window never came to the foreground";
+    })) << "the program's window never came to the foreground";
+    const std::wstring exe = folderOfThisProgram() + L"\\fake_other.exe";
     EXPECT_EQ(window->imagePath, lower(longPathOf(exe)));
     EXPECT_EQ(window->displayName, "fake_other");
     EXPECT_EQ(window->title, "Quarterly report - Other");
     EXPECT_FALSE(window->ownProcess);
 }
 
+// A window of this process, shown and asked to the front.
+HWND showOwnWindow(const wchar_t* title, DWORD style, const activity::DisplayRect& r) {
+    HWND window = CreateWindowExW(0, L"STATIC", title, style, r.x, r.y, r.width, r.height, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window != nullptr) {
+        ShowWindow(window, SW_SHOW);
+        SetForegroundWindow(window);
+    }
+    return window;
+}
+
 TEST(ForegroundProbe, OwnWindowIsBlocked) {
     ASSERT_TRUE(haveDisplay()) << "Wine could not open the display " << displayName();
-    HWND window = CreateWindowExW(0, L"STATIC", L"Tiko settings", WS_OVERLAPPEDWINDOW, 0, 0, 100,
-                                  100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = showOwnWindow(L"Tiko settings", WS_OVERLAPPEDWINDOW, {0, 0, 100, 100});
     ASSERT_NE(window, nullptr);
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
     WinForegroundProbe probe;
     std::optional<activity::ForegroundWindow> record;
     const bool seen = waitFor([&] {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
+        pumpMessages();
         record = probe.read();
         return record && record->ownProcess;
     });
@@ -262,6 +297,67 @@ TEST(ForegroundProbe, OwnWindowIsBlocked) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(record->title, "Tiko settings");
     EXPECT_EQ(result, R"({"status":"blocked","reason":"built-in"})");
+}
+
+activity::DisplayRect primaryMonitor() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    const RECT& r = info.rcMonitor;
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// Whether the probe sees the fake program's window of this title in front.
+bool inFront(WinForegroundProbe& probe, const std::string& title) {
+    const auto window = probe.read();
+    return window && window->executableName == "fake_foo.exe" && window->title == title;
+}
+
+TEST(FullscreenDisplay, APopupOverTheMonitorFillsItAndANormalWindowDoesNot) {
+    ASSERT_TRUE(haveDisplay()) << "Wine could not open the display " << displayName();
+    const activity::DisplayRect monitor = primaryMonitor();
+    ASSERT_GT(monitor.width, 0);
+    WinForegroundProbe probe;
+    {
+        const FakeProgram slides(L"fake_foo", L"--fullscreen Slides");
+        ASSERT_TRUE(slides.started());
+        ASSERT_TRUE(waitFor([&] { return probe.fullscreenDisplay() == monitor; }))
+            << "the popup never filled the monitor";
+        EXPECT_EQ(activity::get_fullscreen_display(probe).dump(),
+                  R"({"fullscreen":true,"display":{"x":)" + std::to_string(monitor.x) + R"(,"y":)" +
+                      std::to_string(monitor.y) + R"(,"width":)" + std::to_string(monitor.width) +
+                      R"(,"height":)" + std::to_string(monitor.height) + "}}");
+    }
+    const FakeProgram notes(L"fake_foo", L"Notes");
+    ASSERT_TRUE(notes.started());
+    std::optional<activity::DisplayRect> filled;
+    // Tests run side by side: read it while that window is in front before and after.
+    ASSERT_TRUE(waitFor([&] {
+        if (!inFront(probe, "Notes"))
+            return false;
+        filled = probe.fullscreenDisplay();
+        return inFront(probe, "Notes");
+    }));
+    EXPECT_EQ(filled, std::nullopt);
+}
+
+TEST(FullscreenDisplay, OwnPopupOverTheMonitorNeverCounts) {
+    ASSERT_TRUE(haveDisplay()) << "Wine could not open the display " << displayName();
+    const activity::DisplayRect monitor = primaryMonitor();
+    HWND popup = showOwnWindow(L"Tiko overlay", WS_POPUP, monitor);
+    ASSERT_NE(popup, nullptr);
+    WinForegroundProbe probe;
+    std::optional<activity::DisplayRect> filled;
+    const bool seen = waitFor([&] {
+        pumpMessages();
+        if (GetForegroundWindow() != popup)
+            return false;
+        filled = probe.fullscreenDisplay();
+        return GetForegroundWindow() == popup;
+    });
+    DestroyWindow(popup);
+    ASSERT_TRUE(seen) << "the popup never came to the foreground";
+    EXPECT_EQ(filled, std::nullopt);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/activity/fullscreen_display.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +35,16 @@ std::optional<std::string> lastPathComponent(std::string_view path);
 // "Microsoft Edge" for msedge.exe and a few other well-known names, else the file stem.
 std::string applicationDisplayName(std::string_view executableName);
 
-// Reads the foreground window; nothing when none can be identified.
+// Reads the foreground window.
 class ForegroundProbe {
 public:
     virtual ~ForegroundProbe() = default;
+    // Nothing when no window or no owning program can be identified.
     virtual std::optional<ForegroundWindow> read() = 0;
+    // The display the foreground window fills (a game, a video, slides), whichever program owns
+    // it, even one whose process cannot be read; nothing when it fills none or is one of the
+    // companion's own windows.
+    virtual std::optional<DisplayRect> fullscreenDisplay() = 0;
 };
 
 } // namespace tiko::activity

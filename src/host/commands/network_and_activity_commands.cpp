@@ -1,6 +1,7 @@
 #include "network_and_activity_commands.h"
 
 #include "host/activity/get_active_window.h"
+#include "host/activity/get_fullscreen_display.h"
 
 #ifdef _WIN32
 #include "host/platform/windows/win_foreground_probe.h"
@@ -13,6 +14,15 @@
 #include <memory>
 
 namespace tiko::host {
+namespace {
+
+#ifdef _WIN32
+using PlatformForegroundProbe = platform::windows::WinForegroundProbe;
+#else
+using PlatformForegroundProbe = platform::x11::X11ForegroundProbe;
+#endif
+
+} // namespace
 
 void registerAiCommands(CommandDispatcher& d, const ai::AiCommandContext& context) {
     d.addSync("get_ai_key_status", [context](const CommandArgs& a) {
@@ -53,15 +63,14 @@ void registerUpdateCommands(CommandDispatcher& d, const update::VersionCheckOpti
 
 void registerActivityCommands(CommandDispatcher& d) {
     // One probe for every poll: on Linux it keeps the desktop entries between reads.
-#ifdef _WIN32
-    auto probe = std::make_shared<platform::windows::WinForegroundProbe>();
-#else
-    auto probe = std::make_shared<platform::x11::X11ForegroundProbe>();
-#endif
+    auto probe = std::make_shared<PlatformForegroundProbe>();
     d.addSync("get_active_window", [probe](const CommandArgs& a) {
         const bool shareTitles = a.boolean("shareTitles");
         const auto blocklist = a.stringList("userBlocklist");
         return CommandResult(activity::get_active_window(*probe, shareTitles, blocklist));
+    });
+    d.addSync("get_fullscreen_display", [probe](const CommandArgs&) {
+        return CommandResult(activity::get_fullscreen_display(*probe));
     });
     d.addSync("get_activity_apps", [](const CommandArgs&) {
 #ifdef _WIN32

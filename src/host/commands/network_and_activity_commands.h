@@ -13,7 +13,8 @@ void registerAiCommands(CommandDispatcher& dispatcher, const ai::AiCommandContex
 void registerUpdateCommands(CommandDispatcher& dispatcher,
                             const update::VersionCheckOptions& options);
 
-// The foreground window (through the privacy filter) and the installed-applications catalogue.
+// The foreground window (through the privacy filter), the display a full-screen window fills,
+// and the installed-applications catalogue.
 void registerActivityCommands(CommandDispatcher& dispatcher);
 
 } // namespace tiko::host

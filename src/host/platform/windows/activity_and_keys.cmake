@@ -18,7 +18,9 @@ else()
     add_library(tiko_activity_plain STATIC
         ${tiko_win_src}/activity/unicode/unicode_text.cpp
         ${tiko_win_src}/activity/foreground_window.cpp
+        ${tiko_win_src}/activity/fullscreen_display.cpp
         ${tiko_win_src}/activity/get_active_window.cpp
+        ${tiko_win_src}/activity/get_fullscreen_display.cpp
         ${tiko_win_src}/activity/privacy/privacy_filter.cpp
         ${tiko_win_src}/activity/privacy/title_sanitizer.cpp
         ${tiko_win_src}/activity/apps/installed_app.cpp

@@ -3,6 +3,7 @@
 #include "host/platform/windows/utf8.h"
 
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace tiko::platform::windows {
@@ -14,6 +15,22 @@ constexpr DWORD kImagePathUnits = 1024;
 bool isNetworkPath(const std::wstring& path) {
     return path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') &&
            (path[1] == L'\\' || path[1] == L'/');
+}
+
+// The desktop behind all windows: it has the foreground when the user clicks on it, and it is
+// as large as its monitor.
+bool isDesktop(HWND window) {
+    if (window == GetShellWindow() || window == GetDesktopWindow()) {
+        return true;
+    }
+    wchar_t name[16] = {};
+    const int length = GetClassNameW(window, name, 16);
+    const std::wstring_view windowClass(name, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return windowClass == L"Progman" || windowClass == L"WorkerW";
+}
+
+activity::DisplayRect displayRect(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 } // namespace
@@ -70,6 +87,26 @@ std::optional<activity::ForegroundWindow> WinForegroundProbe::read() {
         }
     }
     return activity::makeForegroundWindow(path, title, pid == GetCurrentProcessId());
+}
+
+std::optional<activity::DisplayRect> WinForegroundProbe::fullscreenDisplay() {
+    HWND window = GetForegroundWindow();
+    if (window == nullptr || isDesktop(window)) {
+        return std::nullopt;
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == GetCurrentProcessId()) {
+        return std::nullopt;
+    }
+    RECT frame{};
+    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetWindowRect(window, &frame) || monitor == nullptr || !GetMonitorInfoW(monitor, &info)) {
+        return std::nullopt;
+    }
+    return activity::displayFilledBy({displayRect(frame)}, {displayRect(info.rcMonitor)});
 }
 
 } // namespace tiko::platform::windows

@@ -10,10 +10,12 @@ namespace tiko::platform::windows {
 // OpenProcess with limited query rights, QueryFullProcessImageNameW and the window text. The
 // image path is brought to its long form, so that it matches the catalogue's ids even where
 // the system reports a short (8.3) spelling. Windows of this process are marked as the
-// companion's own.
+// companion's own. A window fills a display when its rectangle equals its monitor's; the
+// desktop itself never does.
 class WinForegroundProbe final : public activity::ForegroundProbe {
 public:
     std::optional<activity::ForegroundWindow> read() override;
+    std::optional<activity::DisplayRect> fullscreenDisplay() override;
 };
 
 // The long form of a path ("C:\PROGRA~1\x.exe" -> "C:\Program Files\x.exe"); the path itself
