@@ -10,7 +10,8 @@ TEST(AppSettings, DefaultDocumentIsCompactWithGroupsAndKeysInOrder) {
     EXPECT_EQ(
         toStoredText(AppSettings{}),
         R"({"general":{"startWithComputer":false,"launchMinimized":false,"soundEnabled":true,)"
-        R"("companionVisible":true},"character":{"characterId":"tobble","scale":1,)"
+        R"("companionVisible":true,"hideDuringFullscreen":true},"character":{"characterId":)"
+        R"("tobble","scale":1,)"
         R"("speedMultiplier":1,"animationSpeed":1,"autonomousBehavior":true,"avatarRevision":0},)"
         R"("display":{"mode":"primary","specificDisplayId":null,"allowMonitorTransitions":true,)"
         R"("remindersOnActiveMonitor":true,"rememberPosition":true},"behavior":{"roamMode":)"
@@ -82,6 +83,9 @@ TEST(AppSettings, RepairsEachKeyByItsRule) {
         {R"({"general":{"soundEnabled":0}})", "/general/soundEnabled", "true"},
         {R"({"general":{"soundEnabled":false}})", "/general/soundEnabled", "false"},
         {R"({"general":{"startWithComputer":"true"}})", "/general/startWithComputer", "false"},
+        {R"({"general":{"hideDuringFullscreen":"false"}})", "/general/hideDuringFullscreen",
+         "true"},
+        {R"({"general":{"hideDuringFullscreen":false}})", "/general/hideDuringFullscreen", "false"},
         // lists
         {R"({"ai":{"excludedApps":["  steam ",3,"",null,"app:c:\\x.exe"]}})", "/ai/excludedApps",
          R"(["steam","app:c:\\x.exe"])"},
@@ -147,6 +151,10 @@ TEST(AppSettings, PatchMergesGroupsShallowlyAndReplacesArrays) {
     EXPECT_EQ(next.behavior.visitMinutes, 7);
     EXPECT_EQ(next.behavior.awayMinutes, 20);
     EXPECT_EQ(next.general, current.general);
+    const GeneralSettings quiet =
+        applyPatch(current, Json::parse(R"({"general":{"hideDuringFullscreen":false}})")).general;
+    EXPECT_FALSE(quiet.hideDuringFullscreen);
+    EXPECT_EQ(quiet.companionVisible, current.general.companionVisible);
     // A patch is repaired like anything else.
     EXPECT_EQ(applyPatch(current, Json::parse(R"({"advanced":{"maxFps":1000}})")).advanced.maxFps,
               144);

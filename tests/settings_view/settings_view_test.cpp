@@ -1,6 +1,6 @@
-#include "support/manual_clock.h"
 #include "host/commands/command_dispatcher.h"
 #include "host/commands/qt_task_runner.h"
+#include "support/manual_clock.h"
 #include "support/settings_page_rig.h"
 #include "support/widget_keyboard.h"
 #include "support/widget_pictures.h"
@@ -123,6 +123,24 @@ TEST_F(SettingsView, TheKeyboardReachesAndChangesEveryControl) {
     EXPECT_FALSE(row("behavior.stepOutEnabled").isVisible());
     EXPECT_FALSE(row("behavior.quickBreak").isVisible());
     EXPECT_EQ(QApplication::focusWidget(), moving); // the rows went, the focus stayed
+}
+
+TEST_F(SettingsView, TheFullScreenSwitchIsAGeneralRowThatStoresItsKey) {
+    open(SectionId::General);
+    RowView& fullscreen = row("general.hideDuringFullscreen");
+    QStringList texts;
+    for (const QLabel* label : fullscreen.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains("Hide during full-screen apps")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Step aside while a game, video or slides fill the screen"));
+    auto* toggle = qobject_cast<ToggleSwitch*>(fullscreen.control());
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->click();
+    EXPECT_FALSE(stored().general.hideDuringFullscreen);
+    toggle->click();
+    EXPECT_TRUE(stored().general.hideDuringFullscreen);
 }
 
 TEST_F(SettingsView, ASliderDraggedAcrossStepsSavesEachAndShowsOneNotice) {

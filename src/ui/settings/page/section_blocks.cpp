@@ -63,7 +63,10 @@ Block general(const settings::GeneralSettings& g) {
                        "Start in the tray without showing the companion", g.launchMinimized),
              switchRow("general.soundEnabled", "Sound", "", g.soundEnabled),
              switchRow("general.companionVisible", "Show companion", "Hide it without quitting",
-                       g.companionVisible)}};
+                       g.companionVisible),
+             switchRow("general.hideDuringFullscreen", "Hide during full-screen apps",
+                       "Step aside while a game, video or slides fill the screen",
+                       g.hideDuringFullscreen)}};
 }
 
 Block character(const settings::CharacterSettings& c) {

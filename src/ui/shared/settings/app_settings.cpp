@@ -116,6 +116,7 @@ AppSettings normalizeSettings(const Json& value) {
     s.general.launchMinimized = boolean(general, "launchMinimized", false);
     s.general.soundEnabled = boolean(general, "soundEnabled", true);
     s.general.companionVisible = boolean(general, "companionVisible", true);
+    s.general.hideDuringFullscreen = boolean(general, "hideDuringFullscreen", true);
 
     const Json& character = group(doc, "character");
     if (auto id = text(character, "characterId"); id && !id->empty() && !isRetiredCharacter(*id)) {
@@ -212,7 +213,8 @@ Json toJson(const AppSettings& s) {
     doc["general"] = {{"startWithComputer", s.general.startWithComputer},
                       {"launchMinimized", s.general.launchMinimized},
                       {"soundEnabled", s.general.soundEnabled},
-                      {"companionVisible", s.general.companionVisible}};
+                      {"companionVisible", s.general.companionVisible},
+                      {"hideDuringFullscreen", s.general.hideDuringFullscreen}};
     doc["character"] = {{"characterId", s.character.characterId},
                         {"scale", numberJson(s.character.scale)},
                         {"speedMultiplier", numberJson(s.character.speedMultiplier)},

@@ -14,6 +14,8 @@ struct GeneralSettings {
     bool launchMinimized = false;
     bool soundEnabled = true;
     bool companionVisible = true;
+    // Step aside while a full-screen window (a game, a video, slides) fills the display.
+    bool hideDuringFullscreen = true;
     bool operator==(const GeneralSettings&) const = default;
 };
 
