@@ -1,3 +1,4 @@
+#include "host/update/test_endpoint.h"
 #include "host/update/update_commands.h"
 #include "host/update/version.h"
 #include "loopback_server.h"
@@ -110,6 +111,32 @@ TEST(VersionCheck, TimeOutAndNoConnection) {
         refused.error().rfind("error sending request for url (" + options.endpointUrl + "): ", 0),
         0u)
         << refused.error();
+}
+
+// TIKO_MER_VERSION_ENDPOINT may point the check at a local server, never at another machine.
+TEST(VersionCheck, TheTestEndpointIsTakenOnlyOnTheLoopbackInterface) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8080/tiko-mer?version", true},
+        {"http://[::1]:8080/tiko-mer?version", true},
+        {"http://127.0.0.1", true},
+        {"https://127.0.0.1:8080/tiko-mer?version", false},
+        {"http://localhost:8080/tiko-mer?version", false},
+        {"http://127.0.0.1.example.com/tiko-mer", false},
+        {"http://127.0.0.1@example.com/tiko-mer", false},
+        {"http://user@127.0.0.1/tiko-mer", false},
+        {"http://example.com/127.0.0.1", false},
+        {"http://10.1.2.3/tiko-mer", false},
+        {"file:///tmp/tiko-mer", false},
+        {"127.0.0.1:8080/tiko-mer", false},
+        {"http://127.0.0.1:99999/", false},
+    };
+    for (const auto& [url, taken] : cases) {
+        const auto r = loopbackVersionEndpoint(url);
+        EXPECT_EQ(r.ok(), taken) << url;
+        if (taken) {
+            EXPECT_EQ(r.value(), url);
+        }
+    }
 }
 
 TEST(ProjectPage, AddressesAndLaunch) {

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     tiko::host::CommandEnvironment environment;
     environment.ai = tiko::ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
     environment.avatars = tiko::avatars::AvatarCommandContext{paths.appData, &logger};
-    // For trying the version check against a local server; the program itself has no such
-    // switch.
+    // For trying the version check against a local server; any address is taken here, while
+    // the program's own TIKO_MER_VERSION_ENDPOINT takes loopback addresses only.
     if (const QString endpoint = qEnvironmentVariable("TIKO_INVOKE_VERSION_ENDPOINT");
         !endpoint.isEmpty()) {
         environment.update.endpointUrl = endpoint.toStdString();

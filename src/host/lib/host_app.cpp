@@ -10,6 +10,7 @@
 #include "host/logging/log_file.h"
 #include "host/migration/legacy_carry_over.h"
 #include "host/tray/tray_icon.h"
+#include "host/update/test_endpoint.h"
 #include "host/windows/companion_window.h"
 #include "host/windows/qt_window_registry.h"
 #include "host/windows/settings_window.h"
@@ -36,6 +37,28 @@
 #include <system_error>
 
 namespace tiko::host {
+namespace {
+
+// The version check asks the project's site, unless TIKO_MER_VERSION_ENDPOINT names a loopback
+// server (README, "Start-up options").
+update::VersionCheckOptions versionCheckOptions(log::Logger& logger) {
+    update::VersionCheckOptions options;
+    const QString endpoint = qEnvironmentVariable(update::kVersionEndpointVariable);
+    if (endpoint.isEmpty()) {
+        return options;
+    }
+    const auto accepted = update::loopbackVersionEndpoint(endpoint.toStdString());
+    if (accepted) {
+        options.endpointUrl = accepted.value();
+    } else {
+        logger.warn(log::target::kRoot, std::string("[APP] Ignoring ") +
+                                            update::kVersionEndpointVariable + ": " +
+                                            accepted.error());
+    }
+    return options;
+}
+
+} // namespace
 
 int runHost(QApplication& app) {
     const AppPaths paths = resolveAppPaths();
@@ -109,6 +132,7 @@ int runHost(QApplication& app) {
     };
     environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
     environment.avatars = avatars::AvatarCommandContext{paths.appData, &logger};
+    environment.update = versionCheckOptions(logger);
     registerAllCommands(commands, environment);
 
     QObject::connect(&guard, &SingleInstance::secondStart, &app, [&windows, &logger] {
