@@ -5,6 +5,7 @@
 #include "scene_snapshot.h"
 #include "ui/companion/behavior/intensity.h"
 #include "ui/shared/characters/avatar_registry.h"
+#include "ui/shared/update/update_at_start.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,20 +271,7 @@ void CompanionRuntime::start() {
         loadSavedState();
     });
 
-    std::weak_ptr<bool> alive = alive_;
-    ports_.commands.invoke(
-        "check_for_update", HostCommands::Json::object(),
-        [this, alive](Result<HostCommands::Json> result) {
-            if (alive.expired()) {
-                return;
-            }
-            if (result) {
-                (void)ports_.bus.emit(events::kUpdateAvailable, result.value());
-            } else {
-                log_.warn("Could not check for updates", PageError{"Error", result.error()});
-                (void)ports_.bus.emit(events::kUpdateAvailable, false);
-            }
-        });
+    announceUpdateAtStart(ports_.commands, ports_.bus, log_, alive_);
 
     traySubscription_ =
         ports_.bus.subscribe(events::kTray, [this](const host::EventBus::Payload& p) {

@@ -1,6 +1,7 @@
 #include "settings_page.h"
 
 #include "host/events/event_names.h"
+#include "ui/shared/update/project_page.h"
 
 namespace tiko::ui::settings_page {
 
@@ -129,13 +130,7 @@ void SettingsPage::press(RowAction action) {
 }
 
 void SettingsPage::openProjectPage() {
-    ports_.commands.invoke(
-        "open_project_page", {{"update", false}},
-        [this, alive = std::weak_ptr<bool>(alive_)](Result<HostCommands::Json> r) {
-            if (!alive.expired() && !r) {
-                log_.warn("Could not open the project page", PageError{"Error", r.error()});
-            }
-        });
+    ui::openProjectPage(ports_.commands, log_, false, alive_);
 }
 
 void SettingsPage::send(const char* event) {
