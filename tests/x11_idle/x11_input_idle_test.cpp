@@ -1,65 +1,23 @@
 #include "host/platform/linux/x11/x11_input_idle.h"
+#include "support/private_x_server.h"
 #include "support/x11_displays.h"
 
 #include <chrono>
-#include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A private X server for the test, ended by its own id.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            return;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // The server reports its display on descriptor 3, which may be the read end here.
-            ::close(fds[0]);
-            if (fds[1] != 3) {
-                ::dup2(fds[1], 3);
-                ::close(fds[1]);
-            }
-            ::execl("/bin/sh", "sh", TIKO_XVFB_ON_FREE_DISPLAY, "-screen", "0", "640x480x24",
-                    "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') {
-            number_.push_back(c);
-        }
-        ::close(fds[0]);
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    std::string display() const { return number_.empty() ? "" : ":" + number_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string number_;
-};
 
 int run(const std::string& command) {
     return std::system(command.c_str());
 }
 
 TEST(X11InputIdle, CountsFromTheLastKeyPressOrPointerMove) {
-    PrivateXServer server;
+    tiko::test::PrivateXServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     tiko::platform::x11::X11InputIdle idle(server.display());
 

@@ -3,40 +3,18 @@
 #include "host/activity/unicode/unicode_text.h"
 #include "window_app_match.h"
 #include "x11_monitors.h"
+#include "xcb_properties.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace tiko::platform::x11 {
 
 namespace {
-
-struct Connection {
-    explicit Connection(const char* display)
-        : c(xcb_connect(display, &screen)) {}
-    ~Connection() { xcb_disconnect(c); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    bool ok() const { return c != nullptr && xcb_connection_has_error(c) == 0; }
-
-    xcb_connection_t* c;
-    int screen = 0;
-};
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> own(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
 
 const xcb_screen_t* screenOf(const Connection& conn) {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn.c));
@@ -44,37 +22,6 @@ const xcb_screen_t* screenOf(const Connection& conn) {
         xcb_screen_next(&it);
     }
     return it.rem > 0 ? it.data : nullptr;
-}
-
-xcb_atom_t atom(const Connection& conn, const char* name) {
-    auto reply = own(xcb_intern_atom_reply(
-        conn.c, xcb_intern_atom(conn.c, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-struct Property {
-    xcb_atom_t type = XCB_ATOM_NONE;
-    std::uint8_t format = 0;
-    std::string bytes;
-};
-
-std::optional<Property> property(const Connection& conn, xcb_window_t window, xcb_atom_t name,
-                                 std::uint32_t maxLongs = 4096) {
-    if (name == XCB_ATOM_NONE)
-        return std::nullopt;
-    auto reply = own(xcb_get_property_reply(
-        conn.c, xcb_get_property(conn.c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, maxLongs),
-        nullptr));
-    if (!reply || reply->type == XCB_ATOM_NONE)
-        return std::nullopt;
-    const int length = xcb_get_property_value_length(reply.get());
-    Property p;
-    p.type = reply->type;
-    p.format = reply->format;
-    p.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                   static_cast<std::size_t>(length > 0 ? length : 0));
-    return p;
 }
 
 std::optional<std::uint32_t> cardinal(const std::optional<Property>& p) {
