@@ -254,7 +254,8 @@ TEST(SettingsWindowOpening, TheKeyboardStartsOnTheSectionsHoweverLongLoadingTook
 struct SettingsWindowRig {
     SettingsWindowRig() {
         window.resize(760, 560);
-        opened = new QtSettingsPage(&window, commands, bus, dir.path(), log, clock);
+        opened = new QtSettingsPage(&window, commands, bus, dir.path(), log, clock,
+                                    [] { return false; });
         window.show();
         opened->start();
         for (int i = 0; i < 200 && opened->page().phase() != SettingsPage::Phase::Ready; ++i) {

@@ -18,6 +18,7 @@
 #include "launch_at_login_factory.h"
 #include "page_log_forwarder.h"
 #include "process_control.h"
+#include "reduced_motion.h"
 #include "secret_protector_factory.h"
 #include "setup_hook.h"
 #include "single_instance.h"
@@ -102,8 +103,8 @@ int runHost(QApplication& app) {
     QtWindowRegistry windows(&companionWindow, [&] {
         auto* window = new SettingsWindow();
         // The page lives as long as its window: a child object, deleted with it.
-        auto* page = new ui::settings_view::QtSettingsPage(window, commands, bus, paths.appData,
-                                                           settingsLog, clock);
+        auto* page = new ui::settings_view::QtSettingsPage(
+            window, commands, bus, paths.appData, settingsLog, clock, systemPrefersReducedMotion);
         page->start();
         return window;
     });

@@ -18,7 +18,8 @@ namespace tiko::ui::settings_view {
 
 QtSettingsPage::QtSettingsPage(QWidget* window, host::CommandDispatcher& commands,
                                host::EventBus& bus, const std::filesystem::path& dataDir,
-                               PageLogSink& sink, const Clock& clock)
+                               PageLogSink& sink, const Clock& clock,
+                               std::function<bool()> reducedMotion)
     : QObject(window)
     , bus_(bus)
     , sink_(sink)
@@ -32,11 +33,14 @@ QtSettingsPage::QtSettingsPage(QWidget* window, host::CommandDispatcher& command
     , database_(dataDir, sink)
     , broadcaster_(bus)
     , page_(settings_page::SettingsPagePorts{commands_, timers_, bus, launchAtLogin_, sink})
+    , focus_(window)
+    , updates_(commands_, bus, focus_, sink)
     , random_(static_cast<std::uint64_t>(clock.nowMs())) {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new SettingsPageView(page_, prefersDark(QApplication::palette()), window);
     layout->addWidget(view_);
+    view_->showUpdates(updates_, std::move(reducedMotion));
 }
 
 // The section views go first: they follow the models, which follow the store.
@@ -46,6 +50,8 @@ QtSettingsPage::~QtSettingsPage() {
 }
 
 void QtSettingsPage::start() {
+    // The update check goes out beside the opening, which it does not wait for.
+    updates_.open();
     QTimer::singleShot(0, this, [this] { open(); });
 }
 

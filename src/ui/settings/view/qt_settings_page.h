@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "host/commands/command_dispatcher.h"
 #include "host/events/event_bus.h"
+#include "qt_window_focus.h"
 #include "ui/settings/ai/ai_panel_model.h"
 #include "ui/settings/page/launch_at_login_switch.h"
 #include "ui/settings/page/settings_page.h"
@@ -20,9 +21,11 @@
 #include "ui/shared/schedules/local_time.h"
 #include "ui/shared/schedules/reminder_repository.h"
 #include "ui/shared/settings/event_bus_broadcaster.h"
+#include "ui/shared/update/update_notice.h"
 
 #include <QObject>
 #include <filesystem>
+#include <functional>
 
 class QWidget;
 
@@ -32,12 +35,14 @@ class SettingsPageView;
 
 // The settings page in the settings window: the page's model with its Qt ports, and its view.
 // The page shows "Loading…" first and opens on the next turn of the event loop, so the window
-// paints before the database is read.
+// paints before the database is read. `reducedMotion` tells whether the system asks for
+// animations to be left out.
 class QtSettingsPage final : public QObject {
     Q_OBJECT
 public:
     QtSettingsPage(QWidget* window, host::CommandDispatcher& commands, host::EventBus& bus,
-                   const std::filesystem::path& dataDir, PageLogSink& sink, const Clock& clock);
+                   const std::filesystem::path& dataDir, PageLogSink& sink, const Clock& clock,
+                   std::function<bool()> reducedMotion);
     ~QtSettingsPage() override;
 
     void start();
@@ -63,6 +68,8 @@ private:
     db::SharedDatabase database_;
     settings::EventBusSettingsBroadcaster broadcaster_;
     settings_page::SettingsPage page_;
+    QtWindowFocus focus_;
+    UpdateNotice updates_;
     SettingsPageView* view_;
     SeededRandom random_;
     schedules::SystemTimeZone zone_;

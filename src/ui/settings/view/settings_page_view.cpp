@@ -1,6 +1,7 @@
 #include "settings_page_view.h"
 
 #include "settings_style.h"
+#include "update_link.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -252,6 +253,14 @@ void SettingsPageView::setSectionView(SectionId section, SectionView* view) {
     column_->insertWidget(column_->indexOf(pending_), view);
     sectionViews_[section] = view;
     redraw();
+}
+
+void SettingsPageView::showUpdates(UpdateNotice& notice, std::function<bool()> reducedMotion) {
+    updateLink_ = new UpdateLink(notice, std::move(reducedMotion), sidebar_);
+    auto* side = static_cast<QVBoxLayout*>(sidebar_->layout());
+    side->insertWidget(side->indexOf(projectLink_) + 1, updateLink_, 0, Qt::AlignLeft);
+    // Made last, it would come last in the Tab order; it belongs after the project link.
+    setTabOrder(projectLink_, updateLink_);
 }
 
 void SettingsPageView::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include "blocks_view.h"
 #include "section_view.h"
 #include "ui/settings/page/settings_page.h"
+#include "ui/shared/update/update_notice.h"
 
 #include <QWidget>
 #include <functional>
@@ -19,9 +20,12 @@ class QVBoxLayout;
 
 namespace tiko::ui::settings_view {
 
-// The settings page drawn: the sidebar with the brand, the sections and the project link; the
-// panel with the section's heading and rows; the "Saved" notice. Below kNarrowWidth the sidebar
-// moves above the panel and rows put their controls under their text.
+class UpdateLink;
+
+// The settings page drawn: the sidebar with the brand, the sections and the project link (and,
+// while a newer version is out, the update link); the panel with the section's heading and rows;
+// the "Saved" notice. Below kNarrowWidth the sidebar moves above the panel and rows put their
+// controls under their text.
 class SettingsPageView final : public QWidget {
     Q_OBJECT
 public:
@@ -34,11 +38,16 @@ public:
 
     // Draws `section` with its own widget from now on; the view takes it.
     void setSectionView(settings_page::SectionId section, SectionView* view);
+    // Once: puts the update link under the project link; it follows `notice`, which must outlive
+    // the view. `reducedMotion` tells whether the system asks for animations to be left out.
+    void showUpdates(UpdateNotice& notice, std::function<bool()> reducedMotion);
 
     // The section list and the rows, for tests and the keyboard.
     QListWidget* sectionList() const { return sections_; }
     BlocksView* blocks() const { return blocks_; }
     QLabel* notice() const { return toast_; }
+    // Null until showUpdates.
+    UpdateLink* updateLink() const { return updateLink_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +67,7 @@ private:
     QWidget* brand_;
     QListWidget* sections_;
     QPushButton* projectLink_;
+    UpdateLink* updateLink_ = nullptr;
     QStackedWidget* screens_;
     QLabel* loading_;
     QWidget* failure_;

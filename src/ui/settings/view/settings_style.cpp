@@ -57,6 +57,10 @@ QPushButton[tone="danger"] { color: @danger; border-color: @danger; }
 QPushButton[tone="danger"]:disabled { color: @muted; border-color: @line; }
 QPushButton[role="link"] { background: transparent; border: none; color: @accent; text-align: left; padding: 2px 0; }
 QPushButton[role="link"]:focus { text-decoration: underline; }
+QPushButton[role="update"] { background: @active; color: @accentInk; border: 1px solid @accent; border-radius: 14px; padding: 0 12px 0 26px; font-weight: 600; }
+QPushButton[role="update"]:hover { background: @raised; }
+QPushButton[role="update"]:focus { border: 2px solid @accentInk; }
+tiko--ui--settings_view--UpdateLink { qproperty-dotColor: @accent; }
 QComboBox, QLineEdit, QPlainTextEdit, QSpinBox, QTimeEdit { background: @panel; color: @text; border: 1px solid @control; border-radius: 6px; padding: 4px 8px; }
 QComboBox:focus, QLineEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QTimeEdit:focus { border: 2px solid @accent; }
 QComboBox QAbstractItemView { background: @panel; color: @text; selection-background-color: @active; selection-color: @accentInk; }
