@@ -307,13 +307,14 @@ open_settings() {
     sleep 0.5
 }
 
-# settings_has_focus: asks for the keyboard for the settings window and tells whether it has it.
-settings_has_focus() {
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$SETTINGS" ] && return 0
-    xdotool windowactivate "$SETTINGS" 2>/dev/null || xdotool windowfocus "$SETTINGS" 2>/dev/null
+# has_focus WINDOW: asks for the keyboard for the window and tells whether it has it.
+has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
     sleep 0.2
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$SETTINGS" ]
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
+settings_has_focus() { has_focus "$SETTINGS"; }
 
 # close_settings: closes the settings window as its title bar's close button would.
 close_settings() {
@@ -330,16 +331,21 @@ type_into() {
 # has_bubble WINDOW: the overlay has grown to hold a speech bubble over the character.
 has_bubble() { xwininfo -id "$1" | grep -q 'Height: 244'; }
 
-# bubble_text WINDOW: the text of the speech bubble the overlay shows, read off a screenshot of
-# its top 80 px (enlarged and grey for the OCR). The screenshot stays as $E2E_DIR/screen.png.
+# screen_text WIDTHxHEIGHT+X+Y: the text shown in that part of the screen, read off a screenshot
+# (enlarged and grey for the OCR). The screenshot stays as $E2E_DIR/screen.png.
+screen_text() {
+    import -window root "$E2E_DIR/screen.png" || return 1
+    convert "$E2E_DIR/screen.png" -crop "$1" +repage -resize 400% -colorspace Gray \
+        "$E2E_DIR/text.png" || return 1
+    tesseract "$E2E_DIR/text.png" "$E2E_DIR/text" --psm 6 >/dev/null 2>&1 || return 1
+    tr '\n' ' ' <"$E2E_DIR/text.txt"
+}
+
+# bubble_text WINDOW: the text of the speech bubble the overlay shows, read off its top 80 px.
 bubble_text() {
     local x y width
     read -r x y width _ < <(window_geometry "$1")
-    import -window root "$E2E_DIR/screen.png" || return 1
-    convert "$E2E_DIR/screen.png" -crop "${width}x80+${x}+${y}" +repage -resize 400% \
-        -colorspace Gray "$E2E_DIR/text.png" || return 1
-    tesseract "$E2E_DIR/text.png" "$E2E_DIR/text" --psm 6 >/dev/null 2>&1 || return 1
-    tr '\n' ' ' <"$E2E_DIR/text.txt"
+    screen_text "${width}x80+${x}+${y}"
 }
 
 # bubble_says WINDOW PATTERN: the bubble's text, as read, matches PATTERN (any case).
