@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program under a private X server and reports its resident memory and CPU use
-# while the character stands (autonomy off), while it roams, while it is hidden from the
+# while the character stands (autonomy off; then with AI comments on, polling the window in
+# front every 5 s), while it roams, while it is hidden from the
 # tray, and while it waits out of sight for a reminder (roam mode "reminders-only"):
 #         tests/perf/footprint.sh [SECONDS]      (TIKO_BIN names the program)
 # Reported, not asserted: the numbers go into the notes of the work they measure.
@@ -38,6 +39,10 @@ run_with_roam_mode() {
 start_x with-tray
 run_with_roam_mode never
 measure "standing (autonomy off)"
+# AI comments on: the window in front is asked for every 5 s (no comment comes within the run).
+restart_with_settings '{"behavior":{"roamMode":"never"},"ai":{"enabled":true,"provider":"custom","model":"m","baseUrl":"http://127.0.0.1:9/v1"}}'
+sleep 3
+measure "standing, AI comments on (5 s polls)"
 choose_tray_item Down
 measure "hidden from the tray"
 choose_tray_item Up

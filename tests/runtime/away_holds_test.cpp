@@ -108,7 +108,7 @@ TEST_F(AwayHoldsTest, AFullScreenWindowOnItsDisplaySendsItAwayAndTheReminderWait
     }
 }
 
-TEST_F(AwayHoldsTest, HiddenFromTheTrayNothingIsAskedAndABadAnswerIsWarnedOnce) {
+TEST_F(AwayHoldsTest, HiddenOrSwitchedOffNothingIsAskedAndABadAnswerIsWarnedOnce) {
     sim.commands.answers["get_fullscreen_display"] = {{"fullscreen", "yes"}};
     start();
     sim.runFor(11);
@@ -120,6 +120,12 @@ TEST_F(AwayHoldsTest, HiddenFromTheTrayNothingIsAskedAndABadAnswerIsWarnedOnce) 
     sim.runFor(20);
     EXPECT_EQ(sim.commands.count("get_fullscreen_display"), 3);
     sim.emitTray("shown");
+    EXPECT_EQ(sim.commands.count("get_fullscreen_display"), 4);
+
+    // Turned off in the settings: no more questions.
+    sim.rt().settingsStore()->update({{"general", {{"hideDuringFullscreen", false}}}});
+    sim.settle();
+    sim.runFor(20);
     EXPECT_EQ(sim.commands.count("get_fullscreen_display"), 4);
 }
 

@@ -536,6 +536,8 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
     debug_ = s.advanced.debugMode;
     ports_.sink.setVerbose(debug_);
     applyVisibility(s.general.companionVisible);
+    hideDuringFullscreen_ = s.general.hideDuringFullscreen;
+    updateFullscreenWatch();
     sound_.setEnabled(s.general.soundEnabled);
     if (s.character.scale != scaleMultiplier_) {
         scaleMultiplier_ = s.character.scale;
