@@ -142,15 +142,19 @@ TEST(WatcherComment, TheAiTestAsksWhateverTheSettingsPauseAndCapSay) {
         ActivityCategory category;
         std::string app;
         std::optional<std::string> title;
+        const char* error; // none: the comment is spoken
     } rows[] = {
         {"the window in front", window("Firefox", "firefox.exe", "tiko/pulls - GitHub"), wow,
-         ActivityCategory::Coding, "Firefox", "tiko/pulls - GitHub"},
+         ActivityCategory::Coding, "Firefox", "tiko/pulls - GitHub", nullptr},
         {"a blocked window", withStatus(WindowStatus::Blocked), wow, ActivityCategory::Coding,
-         "Tiko Mer", "Testing companion commentary"},
+         "Tiko Mer", "Testing companion commentary", nullptr},
         {"no answer about the window", Result<ActiveWindow>::failure("no display"), wow,
-         ActivityCategory::Coding, "Tiko Mer", "Testing companion commentary"},
+         ActivityCategory::Coding, "Tiko Mer", "Testing companion commentary", nullptr},
         {"the comment fails", editor(), Result<CommentResult>::failure("offline: No connection"),
-         ActivityCategory::Coding, "VS Code", "main.cpp - tiko"},
+         ActivityCategory::Coding, "VS Code", "main.cpp - tiko", "offline: No connection"},
+        {"an empty message", editor(),
+         CommentResult{CommentMood::Funny, "  ", std::nullopt, "llama-3"}, ActivityCategory::Coding,
+         "VS Code", "main.cpp - tiko", "The model answered with an empty message"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,7 +177,7 @@ TEST(WatcherComment, TheAiTestAsksWhateverTheSettingsPauseAndCapSay) {
         EXPECT_EQ(r.sanitizedTitle, row.title);
         ASSERT_EQ(outcomes.size(), 1u);
         const AiTestOutcome& outcome = outcomes[0];
-        if (row.comment) {
+        if (!row.error) {
             EXPECT_TRUE(outcome.ok);
             EXPECT_EQ(outcome.mood, CommentMood::Extraordinary);
             EXPECT_EQ(outcome.message, "Wow!");
@@ -182,7 +186,7 @@ TEST(WatcherComment, TheAiTestAsksWhateverTheSettingsPauseAndCapSay) {
             EXPECT_EQ(rig.ports.announcements[0].followUpAnimation, "jump");
         } else {
             EXPECT_FALSE(outcome.ok);
-            EXPECT_EQ(outcome.error, "offline: No connection");
+            EXPECT_EQ(outcome.error, row.error);
             EXPECT_TRUE(rig.ports.announcements.empty());
         }
         // The test is not counted, so a failure has nothing to catch up on.

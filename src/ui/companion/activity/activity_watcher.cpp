@@ -245,8 +245,14 @@ void ActivityWatcher::triggerManualTest(TestDone done) {
             }
             requestComment(commentRequest(context, subject, false),
                            [done](const Result<CommentResult>& result) {
-                               done(result ? AiTestOutcome::spoken(result.value())
-                                           : AiTestOutcome::failed(result.error()));
+                               if (!result) {
+                                   done(AiTestOutcome::failed(result.error()));
+                               } else if (values::trim(result.value().message).empty()) {
+                                   // Nothing was spoken: the test did not show what it is for.
+                                   done(AiTestOutcome::failed(kAiTestEmptyMessage));
+                               } else {
+                                   done(AiTestOutcome::spoken(result.value()));
+                               }
                            });
         }));
 }

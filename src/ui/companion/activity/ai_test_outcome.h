@@ -12,6 +12,7 @@ inline constexpr const char* kAiTestCompanionHidden =
     "Companion is hidden. Enable \"Show companion\" first to see the speech bubble.";
 inline constexpr const char* kAiTestRemindersOnly =
     "Switch \"Moving about\" away from \"Only when reminding me\" to preview AI comments.";
+inline constexpr const char* kAiTestEmptyMessage = "The model answered with an empty message";
 
 // How the AI test went: the comment the character spoke, or why there was none.
 struct AiTestOutcome {
