@@ -45,7 +45,7 @@ void SettingsWindowOpens(benchmark::State& state) {
         QWidget window;
         window.resize(760, 560);
         auto* page = new tiko::ui::settings_view::QtSettingsPage(&window, commands, bus, dir.path(),
-                                                                 log, clock);
+                                                                 log, clock, [] { return false; });
         FirstPaint paint;
         page->view()->blocks()->installEventFilter(&paint);
         window.show();
