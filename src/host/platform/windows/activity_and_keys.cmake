@@ -23,6 +23,7 @@ else()
         ${tiko_win_src}/activity/get_fullscreen_display.cpp
         ${tiko_win_src}/activity/privacy/privacy_filter.cpp
         ${tiko_win_src}/activity/privacy/title_sanitizer.cpp
+        ${tiko_win_src}/activity/privacy/secret_redaction.cpp
         ${tiko_win_src}/activity/apps/installed_app.cpp
     )
     target_include_directories(tiko_activity_plain PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -34,7 +34,8 @@ std::optional<std::uint32_t> cardinal(const std::optional<Property>& p) {
 
 std::vector<std::uint32_t> cardinals(const std::optional<Property>& p) {
     std::vector<std::uint32_t> values;
-    if (p && p->format == 32) {
+    // An empty property gives an empty vector, whose data() may be null: nothing to copy.
+    if (p && p->format == 32 && p->bytes.size() >= 4) {
         values.resize(p->bytes.size() / 4);
         std::memcpy(values.data(), p->bytes.data(), values.size() * 4);
     }
