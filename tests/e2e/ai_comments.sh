@@ -22,6 +22,7 @@ if [ -z "${1:-}" ]; then
     for name in "${cases[@]}"; do
         bash "$0" "$name" >"$E2E_DIR/$name.log" 2>&1 &
         pids+=($!)
+        sleep 3 # four programs starting at the same moment would make each one slow
     done
     failed=()
     for i in "${!cases[@]}"; do
@@ -47,7 +48,7 @@ untitled)
     SHARE=false
     ;;
 vault) TITLE="keepassxc-cli open passwords.kdbx" SHARE=true ;;
-paused) TITLE="vim todo.txt" SHARE=true ;;
+paused) TITLE="vim todo.txt" SHARE=true DEBUG=true ;; # the log then says that it paused
 *) fail "no such case: $CASE" ;;
 esac
 
@@ -69,9 +70,15 @@ KEY="sk-e2e-$RANDOM$RANDOM-for-the-provider-only"
 start_with_settings "{\"ai\":{\"enabled\":true,\"provider\":\"custom\",\"model\":\"e2e-model\",
     \"baseUrl\":\"http://127.0.0.1:$PORT/v1\",\"streakMinutes\":2,\"cooldownMinutes\":5,
     \"shareWindowTitles\":$SHARE},\"character\":{\"autonomousBehavior\":true},
-    \"behavior\":{\"roamMode\":\"never\",\"sleepWhenIdle\":false}}"
+    \"behavior\":{\"roamMode\":\"never\",\"sleepWhenIdle\":false},
+    \"advanced\":{\"debugMode\":${DEBUG:-false}}}"
 w=$(overlay_window)
-[ "$CASE" = paused ] && choose_tray_item Down Down Down Down
+# "Pause AI comments", the tray menu's fourth item.
+if [ "$CASE" = paused ]; then
+    choose_tray_item Down Down Down Down
+    wait_until 5 grep -q 'AI commentary paused' "$APP_LOG" ||
+        fail "AI comments could not be paused from the tray"
+fi
 
 xterm -T "$TITLE" -geometry 80x20+200+200 >"$E2E_DIR/xterm.out" 2>&1 &
 e2e_track $!

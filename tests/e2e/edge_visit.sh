@@ -8,11 +8,7 @@
 start_x with-tray
 picom --backend xrender >"$E2E_DIR/picom.out" 2>&1 &
 e2e_track $!
-start_app
-wait_until 10 test -s "$APP_DB" || fail "no database"
-wait_until 10 overlay_window || fail "no overlay appeared"
-wait_until 5 sh -c "[ \"\$(sqlite3 -readonly '$APP_DB' 'SELECT count(*) FROM reminders')\" = 4 ]" ||
-    fail "the built-in reminders were not seeded"
+start_seeded
 # "Drink water" is the only reminder on, due a few seconds after the next start.
 restart_with_settings '{"behavior":{"roamMode":"reminders-only"}}' \
     "UPDATE reminders SET enabled = (id = 'water'), next_trigger = $SQL_NOW_MS + 6000;"

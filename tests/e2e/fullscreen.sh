@@ -7,9 +7,7 @@ start_x with-tray
 picom --backend xrender >"$E2E_DIR/picom.out" 2>&1 &
 e2e_track $!
 # Standing still left of the middle: it leaves through the left edge.
-start_with_settings '{"behavior":{"roamMode":"never"}}' \
-    "INSERT INTO settings (key, value) VALUES ('lastPosition', '{\"displayId\":\"screen\",\"x\":300,\"y\":952}')
-         ON CONFLICT (key) DO UPDATE SET value = excluded.value;"
+start_with_settings '{"behavior":{"roamMode":"never"}}' "$(remembered_at 300)"
 w=$(overlay_window)
 wait_until 10 standing_still "$w" || fail "the character does not stand still"
 shown() { (($(drawn_in "$w") > 128 * 128 / 10)); }

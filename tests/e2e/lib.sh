@@ -179,6 +179,22 @@ start_with_settings() {
     restart_with_settings "$@"
 }
 
+# start_seeded: a first start, which creates the database and seeds the built-in reminders.
+start_seeded() {
+    start_app
+    wait_until 10 test -s "$APP_DB" || fail "no database"
+    wait_until 10 overlay_window || fail "no overlay appeared"
+    wait_until 5 sh -c "[ \"\$(sqlite3 -readonly '$APP_DB' 'SELECT count(*) FROM reminders')\" = 4 ]" ||
+        fail "the built-in reminders were not seeded"
+}
+
+# remembered_at X: the SQL that stores X as where the character last rested, on the ground of
+# the one display, for restart_with_settings.
+remembered_at() {
+    echo "INSERT INTO settings (key, value) VALUES ('lastPosition', '{\"displayId\":\"screen\",\"x\":$1,\"y\":952}')
+        ON CONFLICT (key) DO UPDATE SET value = excluded.value;"
+}
+
 # frame_id WINDOW: a fingerprint of the pixels the window shows now.
 frame_id() { xwd -silent -id "$1" | md5sum | cut -d' ' -f1; }
 
@@ -269,9 +285,20 @@ open_tray_menu() {
 # choose_tray_item KEYS...: opens the menu and picks an item with the keyboard
 # (Down x1 = "Show Tiko Mer" ... Down x5 = "Settings…", Up x2 = "Restart", Up x1 = "Quit").
 choose_tray_item() {
-    open_tray_menu
-    xdotool key "$@" Return
-    wait_until 5 tray_menu_hidden || fail "the tray menu did not close after choosing an item"
+    local attempt
+    for attempt in 1 2 3; do
+        open_tray_menu
+        # The menu takes the keyboard a moment after it shows; on a busy machine keys sent
+        # before that are lost and the menu stays open: then it is closed and opened again.
+        sleep 0.3
+        xdotool key "$@" Return
+        wait_until 5 tray_menu_hidden && break
+        e2e_log "the tray menu did not take the keys (attempt $attempt)"
+        xdotool key Escape
+        wait_until 5 tray_menu_hidden || fail "the tray menu did not close"
+        sleep 0.6
+    done
+    tray_menu_hidden || fail "the tray menu did not close after choosing an item"
     # A next click sooner than the double-click interval would be a double click, which does
     # not open the menu.
     sleep 0.6

@@ -8,9 +8,7 @@ picom --backend xrender >"$E2E_DIR/picom.out" 2>&1 &
 e2e_track $!
 # Standing still left of the middle, so the left edge is the nearer one (and the tray host's
 # panel, bottom right, covers none of its way).
-start_with_settings '{"behavior":{"roamMode":"never"}}' \
-    "INSERT INTO settings (key, value) VALUES ('lastPosition', '{\"displayId\":\"screen\",\"x\":500,\"y\":952}')
-         ON CONFLICT (key) DO UPDATE SET value = excluded.value;"
+start_with_settings '{"behavior":{"roamMode":"never"}}' "$(remembered_at 500)"
 w=$(overlay_window)
 at_start() { standing_still "$w" && [ "$(window_geometry "$w" | cut -d' ' -f1)" = 500 ]; }
 wait_until 10 at_start || fail "the character does not stand where it was left: $(window_geometry "$w")"
