@@ -244,6 +244,24 @@ Point logicalToPhysical(const std::vector<DisplayInfo>& displays, Point logical)
             d->physicalBounds.y + (logical.y - d->bounds.y) * d->scaleFactor};
 }
 
+const DisplayInfo* primaryDisplay(const std::vector<DisplayInfo>& displays) {
+    for (const auto& d : displays) {
+        if (d.isPrimary) {
+            return &d;
+        }
+    }
+    return displays.empty() ? nullptr : &displays.front();
+}
+
+const DisplayInfo* displayById(const std::vector<DisplayInfo>& displays, const std::string& id) {
+    for (const auto& d : displays) {
+        if (d.id == id) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
 const DisplayInfo* displayContaining(const std::vector<DisplayInfo>& displays, Point logical) {
     for (const auto& d : displays) {
         if (d.bounds.contains(logical)) {

@@ -41,6 +41,9 @@ bool sameLayout(const std::vector<DisplayInfo>& a, const std::vector<DisplayInfo
 Point physicalToLogical(const std::vector<DisplayInfo>& displays, Point physical);
 Point logicalToPhysical(const std::vector<DisplayInfo>& displays, Point logical);
 
+// The display marked primary, else the first; none without displays.
+const DisplayInfo* primaryDisplay(const std::vector<DisplayInfo>& displays);
+const DisplayInfo* displayById(const std::vector<DisplayInfo>& displays, const std::string& id);
 // The display whose logical bounds contain the point, or none.
 const DisplayInfo* displayContaining(const std::vector<DisplayInfo>& displays, Point logical);
 // The display nearest to the point (0 inside), the first on a tie; none only without displays.

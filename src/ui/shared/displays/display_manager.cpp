@@ -56,12 +56,7 @@ Result<bool> DisplayManager::refresh() {
 }
 
 const DisplayInfo* DisplayManager::primary() const {
-    for (const auto& d : displays_) {
-        if (d.isPrimary) {
-            return &d;
-        }
-    }
-    return displays_.empty() ? nullptr : &displays_.front();
+    return primaryDisplay(displays_);
 }
 
 const DisplayInfo* DisplayManager::displayContaining(Point logical) const {
@@ -69,12 +64,7 @@ const DisplayInfo* DisplayManager::displayContaining(Point logical) const {
 }
 
 const DisplayInfo* DisplayManager::byId(const std::string& id) const {
-    for (const auto& d : displays_) {
-        if (d.id == id) {
-            return &d;
-        }
-    }
-    return nullptr;
+    return displayById(displays_, id);
 }
 
 const DisplayInfo* DisplayManager::nearestDisplay(Point logical) const {
