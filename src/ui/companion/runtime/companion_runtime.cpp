@@ -73,6 +73,8 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
                  })
     , handover_(
           stage_, avatars_, [this]() -> const std::string& { return chosenAvatarId_; }, ports.sink)
+    , monitors_(*displays_, movement_, boundaries_, player_, ports.random, ports.sink,
+                monitorHooks())
     , staging_(stagingContext_, stage_, edgeVisit_, handover_, avatars_, ports.random)
     , saved_(ports.database, ports.broadcaster, ports.bus, ports.timers, ports.clock, ports.sink)
     , fullscreen_(ports.commands, ports.timers, log_, [this] { onFullscreenChanged(); })
@@ -128,7 +130,14 @@ InteractionEvents CompanionRuntime::interactionEvents() {
             }
         }
     };
-    e.onCursorMoved = [this](Point cursor) { idle_.observeCursor({cursor.x, cursor.y}); };
+    e.onCursorMoved = [this](Point cursor) {
+        idle_.observeCursor({cursor.x, cursor.y});
+        // The user working on another display is noticed by frames: keep them coming.
+        if (monitors_.config().mode == DisplayMode::FollowMe &&
+            !currentDisplay_.bounds.contains(cursor)) {
+            ports_.tickLoop.wake();
+        }
+    };
     auto woken = [this](auto handler) {
         return [this, handler = std::move(handler)](auto&&... args) {
             handler(std::forward<decltype(args)>(args)...);
@@ -178,7 +187,8 @@ bool CompanionRuntime::prepareForReminder(const schedules::Announcement& announc
 
 bool CompanionRuntime::isBusy() const {
     return interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held ||
-           handover_.active() || stepOut_.isMoving() || (hiddenAtEdge() && !edgeVisit_.hidden());
+           handover_.active() || monitors_.transitionActive() || stepOut_.isMoving() ||
+           (hiddenAtEdge() && !edgeVisit_.hidden());
 }
 
 bool CompanionRuntime::hiddenAtEdge() const {
@@ -209,20 +219,6 @@ std::optional<Entrance> CompanionRuntime::entrance() const {
     return std::nullopt;
 }
 
-void CompanionRuntime::enterAnnouncementDisplay() {
-    const DisplayInfo* display = nullptr;
-    if (const auto cursor = interaction_.cursorPosition(); remindersOnActiveMonitor_ && cursor) {
-        display = displays_->displayContaining(*cursor);
-    } else if (displayMode_ == "primary") {
-        display = displays_->primary();
-    } else if (displayMode_ == "specific" && specificDisplayId_) {
-        display = displays_->byId(*specificDisplayId_);
-    }
-    if (display && display->id != currentDisplay_.id) {
-        enterDisplay(*display);
-    }
-}
-
 void CompanionRuntime::onBubbleChanged() {
     ports_.tickLoop.wake();
     if (settingsReady_) {
@@ -237,6 +233,7 @@ void CompanionRuntime::onPress() {
     pressDragged_ = false;
     idle_.markActive();
     sleep_.wakeUp();
+    monitors_.cancel();
     behavior_.interrupt();
     dragDrop_.dragStarted();
 }
@@ -367,31 +364,10 @@ Status CompanionRuntime::loadSavedStateSteps() {
     if (Status s = restorePosition(); !s) {
         return s;
     }
+    // The settings just loaded act out no move: where the character rested counts first.
+    positionSettled_ = true;
+    monitors_.enforce(false);
     return saved_.adoptSchedules(director_);
-}
-
-Status CompanionRuntime::restorePosition() {
-    if (!saved_.settings()->current().display.rememberPosition) {
-        return {};
-    }
-    auto saved = saved_.lastPosition();
-    if (!saved) {
-        return Status::failure(saved.error());
-    }
-    if (!saved.value()) {
-        return {};
-    }
-    const settings::SavedPosition& position = *saved.value();
-    const DisplayInfo* display = displays_->byId(position.displayId);
-    if (!display) {
-        log_.warn("Saved display \"" + position.displayId + "\" is gone; staying put");
-        return {};
-    }
-    enterDisplay(*display);
-    movement_.setPosition(boundaries_.clampPosition({position.x, position.y}), MovementMode::Idle);
-    saved_.positions()->assumeWritten(position);
-    log_.info("Restored position on \"" + display->name + "\"");
-    return {};
 }
 
 void CompanionRuntime::applyVisibility(bool visible) {
@@ -425,34 +401,6 @@ void CompanionRuntime::recordVisibility(bool visible) {
         return;
     }
     saved_.settings()->update(HostCommands::Json{{"general", {{"companionVisible", visible}}}});
-}
-
-// ---- displays ---------------------------------------------------------------------------
-
-void CompanionRuntime::enterDisplay(const DisplayInfo& display) {
-    currentDisplay_ = display;
-    movement_.onBoundsChanged(display.workArea);
-    onFullscreenChanged();
-}
-
-void CompanionRuntime::onDisplaysChanged(const std::vector<DisplayInfo>&) {
-    ports_.tickLoop.wake();
-    // Moving between displays belongs to the monitor transitions; until they exist the
-    // character keeps its display (with its new work area) or, when that display is gone,
-    // starts over on the primary one.
-    if (const DisplayInfo* same = displays_->byId(currentDisplay_.id)) {
-        if (same->workArea != currentDisplay_.workArea || !(*same == currentDisplay_)) {
-            enterDisplay(*same);
-        }
-        return;
-    }
-    if (const DisplayInfo* primary = displays_->primary()) {
-        log_.warn("Display \"" + currentDisplay_.name + "\" is gone; moving to \"" + primary->name +
-                  "\"");
-        behavior_.interrupt();
-        enterDisplay(*primary);
-        movement_.setPosition(boundaries_.safePosition(), MovementMode::Idle);
-    }
 }
 
 // ---- settings ---------------------------------------------------------------------------
@@ -492,8 +440,6 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
                         s.behavior.visitMinutes * 60.0, s.behavior.awayMinutes * 60.0});
     awayMinutes_ = s.behavior.awayMinutes;
     remindersOnActiveMonitor_ = s.display.remindersOnActiveMonitor;
-    displayMode_ = s.display.mode;
-    specificDisplayId_ = s.display.specificDisplayId;
     behavior_.setIntensity(parseIntensity(s.behavior.intensity));
     sleep_.setSleepEnabled(s.behavior.sleepWhenIdle);
     player_.setSpeed(s.character.animationSpeed);
@@ -510,6 +456,7 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
         boundaries_.setSize(companionSize_);
         movement_.revalidate();
     }
+    applyDisplaySettings(s);
     applyAvatarChoice(s);
 }
 
@@ -540,6 +487,7 @@ void CompanionRuntime::applyRoamMode(RoamMode mode) {
     const bool presenting = director_.isPerforming();
     roamMode_ = mode;
     behavior_.interrupt();
+    monitors_.cancel();
     edgeVisit_.reset();
     stepOut_.reset();
     holds_.forget();
@@ -610,7 +558,7 @@ void CompanionRuntime::toggleStepOut() {
         stepOut_.returnNow();
         return;
     }
-    if (director_.isPerforming() || handover_.active()) {
+    if (director_.isPerforming() || handover_.active() || monitors_.transitionActive()) {
         return;
     }
     sleep_.wakeUp();
@@ -679,13 +627,16 @@ void CompanionRuntime::update(double seconds) {
     director_.update(seconds);
     if (handover_.active()) {
         handover_.update(seconds);
-    } else if (!director_.isPerforming()) {
+    } else if (director_.isPerforming()) {
+    } else if (monitors_.transitionActive()) {
+        monitors_.advance(seconds);
+    } else {
         beginNormalStep(seconds);
     }
     movement_.update(seconds);
     player_.update(seconds);
     applyFrame();
-    dragDrop_.afterFrame(false);
+    dragDrop_.afterFrame(monitors_.transitionActive());
     const MovementSnapshot& s = movement_.getSnapshot();
     if (s.mode == MovementMode::Idle) {
         if (PositionStore* positions = saved_.positions()) {
@@ -702,13 +653,17 @@ void CompanionRuntime::update(double seconds) {
 void CompanionRuntime::beginNormalStep(double seconds) {
     sleep_.checkSleep();
     const bool asleep = sleep_.isSleeping();
+    const bool held =
+        interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held;
+    if (!held) {
+        monitors_.follow(seconds, interaction_.cursorPosition());
+    }
     if (autonomous_ && !asleep) {
         behavior_.update(seconds);
+        monitors_.roam(seconds, movement_.getSnapshot().mode == MovementMode::Idle);
     } else if (!asleep && behavior_.activePoseId()) {
         behavior_.update(seconds);
     }
-    const bool held =
-        interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held;
     if (stepOut_.advanceVisible(seconds, !asleep && !held)) {
         behavior_.interrupt();
         stage_.stop();
@@ -725,8 +680,11 @@ void CompanionRuntime::finishFrame() {
 double CompanionRuntime::stillSeconds() const {
     if (director_.isPerforming() || interaction_.isDragging() ||
         movement_.getSnapshot().mode != MovementMode::Idle || handover_.active() ||
-        stepOut_.isMoving() || !edgeVisit_.hidden()) {
+        monitors_.transitionActive() || stepOut_.isMoving() || !edgeVisit_.hidden()) {
         return 0;
+    }
+    if (monitors_.awaitingUser()) {
+        return std::min(kFollowCheckSeconds, player_.secondsUntilNextChange());
     }
     if (!isAvatarVisible()) {
         return TickLoop::kMaxRestSeconds; // nothing on screen; timers and events wake the loop

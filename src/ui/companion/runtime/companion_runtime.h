@@ -9,6 +9,7 @@
 #include "fullscreen_guard.h"
 #include "handover_controller.h"
 #include "host/events/event_bus.h"
+#include "monitor_moves.h"
 #include "position_store.h"
 #include "roam_mode.h"
 #include "runtime_movement.h"
@@ -97,6 +98,8 @@ public:
     static constexpr std::int64_t kDragSnoozeMs = 3'600'000;
     // An edge pose leans this much of the sprite's width over the screen edge.
     static constexpr double kEdgePoseShift = 0.12;
+    // While the pointer rests on another display in follow-me, frames come at least this often.
+    static constexpr double kFollowCheckSeconds = 0.25;
 
     ~CompanionRuntime();
     CompanionRuntime(const CompanionRuntime&) = delete;
@@ -184,6 +187,7 @@ public:
     const FullscreenGuard& fullscreenGuard() const { return fullscreen_; }
     const EdgeVisitController& edgeVisit() const { return edgeVisit_; }
     const HandoverController& handover() const { return handover_; }
+    const MonitorMoves& monitors() const { return monitors_; }
     const ActivityWatcher& activity() const { return activity_; }
     const ReminderDirector& reminders() const { return director_; }
     const SoundPlayer& sound() const { return sound_; }
@@ -216,8 +220,9 @@ private:
         bool remindersOnly() const override {
             return runtime->roamMode_ == RoamMode::RemindersOnly;
         }
-        // Monitor transitions are not part of this build yet.
-        bool monitorTransitionActive() const override { return false; }
+        bool monitorTransitionActive() const override {
+            return runtime->monitors_.transitionActive();
+        }
         bool announcementShown() const override { return runtime->director_.isPerforming(); }
     };
 
@@ -235,7 +240,11 @@ private:
     void loadSavedState();
     Status loadSavedStateSteps();
     Status restorePosition();
-    void enterDisplay(const DisplayInfo& display);
+    // Makes the display the current one; the character is placed by the caller (or brought
+    // inside its work area with `revalidate`).
+    void enterDisplay(const DisplayInfo& display, bool revalidate = true);
+    MonitorMoves::Hooks monitorHooks();
+    void applyDisplaySettings(const settings::AppSettings& settings);
     void enterAnnouncementDisplay();
     void applyRoamMode(RoamMode mode);
     void beginNormalStep(double seconds);
@@ -301,6 +310,7 @@ private:
     AwayHolds holds_;
     EdgeVisitController edgeVisit_;
     HandoverController handover_;
+    MonitorMoves monitors_;
     Staging stagingContext_;
     AnnouncementStaging staging_;
     SavedState saved_;
@@ -329,8 +339,8 @@ private:
     double loadedAvatarRevision_ = 0;
     int awayMinutes_ = 10;
     bool remindersOnActiveMonitor_ = true;
-    std::string displayMode_ = "primary";
-    std::optional<std::string> specificDisplayId_;
+    // The saved position is restored: from now on the display settings may move the character.
+    bool positionSettled_ = false;
 
     CompanionLayout layout_;
     Point windowOrigin_;

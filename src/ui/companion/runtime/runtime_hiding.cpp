@@ -31,7 +31,7 @@ void CompanionRuntime::syncAwayHolds() {
     const bool held =
         interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held;
     if (roamMode_ == RoamMode::RemindersOnly || sleep_.isSleeping() || director_.isPerforming() ||
-        handover_.active() || stepOut_.isMoving() || held) {
+        handover_.active() || monitors_.transitionActive() || stepOut_.isMoving() || held) {
         return;
     }
     if (holds_.sync()) {
