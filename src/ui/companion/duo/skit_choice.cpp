@@ -77,11 +77,25 @@ std::string nameOr(const std::string& name, const char* fallback) {
     return result.empty() ? fallback : result;
 }
 
-void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
+// One pass, so that a name which looks like a placeholder stays as it is.
+std::string withNames(std::string_view line, const std::string& mainName,
+                      const std::string& partnerName) {
+    constexpr std::string_view kMain = "{main}";
+    constexpr std::string_view kPartner = "{partner}";
+    std::string text;
+    while (!line.empty()) {
+        if (line.starts_with(kMain)) {
+            text += mainName;
+            line.remove_prefix(kMain.size());
+        } else if (line.starts_with(kPartner)) {
+            text += partnerName;
+            line.remove_prefix(kPartner.size());
+        } else {
+            text += line.front();
+            line.remove_prefix(1);
+        }
     }
+    return text;
 }
 
 } // namespace
@@ -111,13 +125,10 @@ CastSkit castSkit(const DuoSkit& skit, const DuoConfiguration& configuration) {
     const std::string partnerName = nameOr(configuration.partnerName, "friend");
     CastSkit cast{std::string(skit.id), skit.category, {}};
     for (const DuoBeat& beat : skit.beats) {
-        std::string line(beat.line);
-        replaceAll(line, "{main}", mainName);
-        replaceAll(line, "{partner}", partnerName);
-        cast.beats.push_back({beat.durationSeconds, beat.speaker, std::move(line),
-                              substitutePose(beat.mainPose, configuration.mainClipNames),
-                              substitutePose(beat.partnerPose, configuration.partnerClipNames),
-                              beat.motion});
+        cast.beats.push_back(
+            {beat.durationSeconds, beat.speaker, withNames(beat.line, mainName, partnerName),
+             substitutePose(beat.mainPose, configuration.mainClipNames),
+             substitutePose(beat.partnerPose, configuration.partnerClipNames), beat.motion});
     }
     return cast;
 }
