@@ -7,22 +7,6 @@
 using namespace tiko::ui;
 using namespace tiko::test;
 
-namespace {
-
-constexpr std::int64_t kFifteenMinutes = 15 * 60'000;
-
-// Waits until a frame 50 ms short of `ms` after now and then one 50 ms past it: whether a visit
-// started before and after.
-std::pair<bool, bool> visitsAround(DuoRig& rig, std::int64_t ms) {
-    rig.waitMs(ms - 50 - 17);
-    const bool before = rig.tick().has_value();
-    rig.waitMs(100 - 17);
-    const bool after = rig.tick().has_value();
-    return {before, after};
-}
-
-} // namespace
-
 TEST(DuoDirector, VisitsOnlyWithAnotherLoadedPartnerAndAnAllowedSkit) {
     struct Row {
         const char* name;
@@ -65,7 +49,7 @@ TEST(DuoDirector, VisitsOnlyWithAnotherLoadedPartnerAndAnAllowedSkit) {
         }
         DuoRig rig(configuration);
         rig.random.script({0.5});
-        EXPECT_EQ(visitsAround(rig, kFifteenMinutes), std::pair(false, row.visits));
+        EXPECT_EQ(rig.visitsAround(kDefaultIntervalMs), std::pair(false, row.visits));
         if (row.visits && !configuration.settings.allowChat) {
             EXPECT_EQ(rig.director.getState()->skitCategory, SkitCategory::FlyTogether);
         }
@@ -118,7 +102,7 @@ TEST(DuoDirector, AnInterruptedVisitEndsAtOnceAndTheNextComesAFullIntervalLater)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         DuoRig rig;
-        rig.waitMs(kFifteenMinutes);
+        rig.waitMs(kDefaultIntervalMs);
         ASSERT_TRUE(rig.tick());
         for (int frame = 0; frame < 120; ++frame) {
             ASSERT_TRUE(rig.tick());
@@ -128,7 +112,7 @@ TEST(DuoDirector, AnInterruptedVisitEndsAtOnceAndTheNextComesAFullIntervalLater)
         EXPECT_FALSE(rig.director.isActive());
         EXPECT_FALSE(rig.director.getState());
         EXPECT_EQ(rig.notifications, told + 1) << "the view hears that the partner is gone";
-        EXPECT_EQ(visitsAround(rig, kFifteenMinutes), std::pair(false, true));
+        EXPECT_EQ(rig.visitsAround(kDefaultIntervalMs), std::pair(false, true));
     }
 }
 
@@ -144,12 +128,12 @@ TEST(DuoDirector, SwitchingDuoOnRestartsTheIntervalAndOtherChangesDoNot) {
     EXPECT_FALSE(rig.tick());
     // A swap of the main avatar while on keeps the interval running.
     rig.reconfigure([](DuoConfiguration& c) { c.mainName = "Someone else"; });
-    EXPECT_EQ(visitsAround(rig, 5 * 60'000), std::pair(false, true));
+    EXPECT_EQ(rig.visitsAround(5 * 60'000), std::pair(false, true));
 
     // A shorter interval applies at once.
     rig.runVisit();
     rig.reconfigure([](DuoConfiguration& c) { c.settings.intervalMinutes = 2; });
-    EXPECT_EQ(visitsAround(rig, 2 * 60'000), std::pair(false, true));
+    EXPECT_EQ(rig.visitsAround(2 * 60'000), std::pair(false, true));
 }
 
 TEST(DuoDirector, ListenersHearEveryFrameOfAVisitUntilTheyLeave) {

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tiko::test {
@@ -25,6 +26,7 @@ inline const ui::Rect kDuoWork{0, 0, 1920, 1040};
 inline constexpr ui::Size kDuoSprite{128, 128};
 inline constexpr ui::Point kMainInTheMiddle{600, 912};
 inline constexpr ui::Point kMainAtTheRightEdge{1792, 912};
+inline constexpr std::int64_t kDefaultIntervalMs = 15 * 60'000;
 
 // The animations of the built-in pack.
 inline const std::vector<std::string> kTobbleClips{
@@ -107,6 +109,14 @@ struct DuoRig {
     void waitMs(std::int64_t ms) {
         elapsedMs += static_cast<double>(ms);
         clock.set(kStartMs + std::llround(elapsedMs));
+    }
+    // Whether a visit starts on a frame 50 ms before `ms` from now, and on one 50 ms after it.
+    std::pair<bool, bool> visitsAround(std::int64_t ms) {
+        const std::int64_t frameMs = std::llround(kFrame * 1000);
+        waitMs(ms - 50 - frameMs);
+        const bool before = tick().has_value();
+        waitMs(100 - frameMs);
+        return {before, tick().has_value()};
     }
     // Invites the skit `id`: the visit starts on the next tick.
     void invite(std::string_view id) {

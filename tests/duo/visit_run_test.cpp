@@ -12,8 +12,6 @@ using namespace tiko::test;
 
 namespace {
 
-constexpr std::int64_t kIntervalMs = 15 * 60'000;
-
 // A stretch of the visit in which the phase and the line stay the same.
 struct Stretch {
     DuoPhase phase;
@@ -130,10 +128,7 @@ void expectPlayedThrough(const DuoSkit& skit, const Packs& pack, const Side& pla
 
     // The next visit comes a full interval after this one ended.
     EXPECT_FALSE(rig.director.isActive());
-    rig.waitMs(kIntervalMs - 50);
-    EXPECT_FALSE(rig.tick());
-    rig.waitMs(50);
-    EXPECT_TRUE(rig.tick());
+    EXPECT_EQ(rig.visitsAround(kDefaultIntervalMs), std::pair(false, true));
 }
 
 } // namespace
