@@ -109,6 +109,18 @@ void DuoDirector::startVisit(const DuoTickContext& context) {
                    *configuration_, placement);
 }
 
+std::optional<double> DuoDirector::secondsUntilVisit() const {
+    if (!isEligible()) {
+        return std::nullopt;
+    }
+    if (invited_ || visit_) {
+        return 0.0;
+    }
+    const std::int64_t interval = configuration_->settings.intervalMinutes * kMsPerMinute;
+    const std::int64_t left = lastVisitEndedAt_ + interval - clock_->nowMs();
+    return left > 0 ? static_cast<double>(left) / 1000.0 : 0.0;
+}
+
 bool DuoDirector::visitDue() const {
     const std::int64_t interval = configuration_->settings.intervalMinutes * kMsPerMinute;
     return clock_->nowMs() - lastVisitEndedAt_ >= interval;

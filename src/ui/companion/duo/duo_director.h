@@ -47,6 +47,8 @@ public:
     // the switches allow.
     bool isEligible() const;
     bool isActive() const { return visit_.has_value(); }
+    // How long until a visit may start (0 when invited or due); none while none is possible.
+    std::optional<double> secondsUntilVisit() const;
     std::optional<DuoVisitState> getState() const;
     // Told whenever the visit's state changes (every frame of a visit, its start and its end).
     std::function<void()> subscribe(std::function<void()> listener);

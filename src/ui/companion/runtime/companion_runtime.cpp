@@ -75,6 +75,7 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
           stage_, avatars_, [this]() -> const std::string& { return chosenAvatarId_; }, ports.sink)
     , monitors_(*displays_, movement_, boundaries_, player_, ports.random, ports.sink,
                 monitorHooks())
+    , duo_(ports.avatars, ports.clock, ports.random, ports.sink, [this] { ports_.tickLoop.wake(); })
     , staging_(stagingContext_, stage_, edgeVisit_, handover_, avatars_, ports.random)
     , saved_(ports.database, ports.broadcaster, ports.bus, ports.timers, ports.clock, ports.sink)
     , fullscreen_(ports.commands, ports.timers, log_, [this] { onFullscreenChanged(); })
@@ -241,6 +242,7 @@ void CompanionRuntime::onPress() {
 void CompanionRuntime::onDragStart() {
     pressDragged_ = true;
     director_.cancelCurrent();
+    cancelDuo("dragged");
     handover_.abort();
     if (const auto pose = behavior_.activePoseId()) {
         behavior_.snoozePose(*pose, kDragSnoozeMs);
@@ -283,7 +285,8 @@ void CompanionRuntime::start() {
         events::kStepOut, [this](const host::EventBus::Payload&) { toggleStepOut(); });
     aiTestSubscription_ = ports_.bus.subscribe(
         events::kAiTest, [this](const host::EventBus::Payload&) { runAiTest(); });
-    // "duo:invite-now" belongs to duo visits; it is subscribed when they join the runtime.
+    duoSubscription_ = ports_.bus.subscribe(
+        events::kDuoInviteNow, [this](const host::EventBus::Payload&) { inviteDuo(); });
     activity_.start();
 }
 
@@ -317,7 +320,9 @@ void CompanionRuntime::dispose() {
         settingsUnsubscribe_();
         settingsUnsubscribe_ = nullptr;
     }
-    for (auto* subscription : {&traySubscription_, &stepOutSubscription_, &aiTestSubscription_}) {
+    cancelDuo("teardown");
+    for (auto* subscription :
+         {&traySubscription_, &stepOutSubscription_, &aiTestSubscription_, &duoSubscription_}) {
         if (*subscription != 0) {
             ports_.bus.unsubscribe(*subscription);
             *subscription = 0;
@@ -458,6 +463,8 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
     }
     applyDisplaySettings(s);
     applyAvatarChoice(s);
+    duoSettings_ = s.duo;
+    syncDuo();
 }
 
 void CompanionRuntime::applyAvatarChoice(const settings::AppSettings& s) {
@@ -515,6 +522,8 @@ Status CompanionRuntime::installAvatar(PreparedAvatar avatar) {
     updateSpeeds();
     movement_.revalidate();
     log_.info("Avatar is now \"" + manifest_.name + "\"");
+    cancelDuo("avatar swapped");
+    syncDuo();
     notifySettings();
     return {};
 }
@@ -611,6 +620,7 @@ void CompanionRuntime::update(double seconds) {
     }
     syncAwayHolds();
     if (hiddenAtEdge() || stepOut_.isMoving()) {
+        cancelDuo("away");
         if (!hiddenAtEdge()) {
             stepOut_.advanceMoving(seconds);
         } else {
@@ -626,15 +636,19 @@ void CompanionRuntime::update(double seconds) {
     }
     director_.update(seconds);
     if (handover_.active()) {
+        cancelDuo("handover");
         handover_.update(seconds);
     } else if (director_.isPerforming()) {
+        cancelDuo("announcement");
     } else if (monitors_.transitionActive()) {
+        cancelDuo("moving between displays");
         monitors_.advance(seconds);
     } else {
         beginNormalStep(seconds);
     }
     movement_.update(seconds);
     player_.update(seconds);
+    duo_.updatePlayer(seconds);
     applyFrame();
     dragDrop_.afterFrame(monitors_.transitionActive());
     const MovementSnapshot& s = movement_.getSnapshot();
@@ -658,6 +672,9 @@ void CompanionRuntime::beginNormalStep(double seconds) {
     if (!held) {
         monitors_.follow(seconds, interaction_.cursorPosition());
     }
+    if (stepDuo(seconds, asleep)) {
+        return;
+    }
     if (autonomous_ && !asleep) {
         behavior_.update(seconds);
         monitors_.roam(seconds, movement_.getSnapshot().mode == MovementMode::Idle);
@@ -680,7 +697,8 @@ void CompanionRuntime::finishFrame() {
 double CompanionRuntime::stillSeconds() const {
     if (director_.isPerforming() || interaction_.isDragging() ||
         movement_.getSnapshot().mode != MovementMode::Idle || handover_.active() ||
-        monitors_.transitionActive() || stepOut_.isMoving() || !edgeVisit_.hidden()) {
+        monitors_.transitionActive() || stepOut_.isMoving() || !edgeVisit_.hidden() ||
+        duo_.active()) {
         return 0;
     }
     if (monitors_.awaitingUser()) {
@@ -691,6 +709,10 @@ double CompanionRuntime::stillSeconds() const {
     }
     if (behavior_.activePoseId() && behavior_.activeMotionKind() != MotionKind::Stationary) {
         return 0;
+    }
+    // The partner's next visit comes on time.
+    if (const auto visit = duo_.director().secondsUntilVisit()) {
+        return std::min(*visit, player_.secondsUntilNextChange());
     }
     return player_.secondsUntilNextChange();
 }
@@ -713,8 +735,14 @@ void CompanionRuntime::trace() {
 void CompanionRuntime::applyFrame() {
     const Point position = movement_.getSnapshot().position;
     const Rect& workArea = boundaries_.currentBounds();
-    layout_ =
-        singleLayout(companionSize_, position, workArea, director_.getBubbleText().has_value());
+    const std::optional<DuoVisitState>& visit = duo_.state();
+    if (visit && duo_.loaded()) {
+        layout_ = duoLayout(companionSize_, position, duo_.size(companionSize_),
+                            visit->partner.position, workArea, bubbleText().has_value(),
+                            director_.getBubbleText() ? Speaker::Main : visit->speaker);
+    } else {
+        layout_ = singleLayout(companionSize_, position, workArea, bubbleText().has_value());
+    }
     windowOrigin_ = windowOrigin(layout_, position, workArea);
     positioner_.apply({windowOrigin_, layout_.windowSize});
     const Hitbox& f = manifest_.hitbox;
@@ -734,7 +762,14 @@ void CompanionRuntime::publishScene() {
                 Rect{box.x - windowOrigin_.x, box.y - windowOrigin_.y, box.width, box.height};
         }
     }
-    CompanionScene next = composeScene(layout_, main, director_.getBubbleText(), debugHitbox);
+    std::optional<PartnerCharacterState> partner;
+    if (const auto& visit = duo_.state(); visit && duo_.loaded() && isAvatarVisible()) {
+        partner.emplace(
+            PartnerCharacterState{duo_.player()->getState(), duo_.renderScale(),
+                                  visit->partner.direction == DuoSide::Left ? "left" : "right",
+                                  duo_.manifest()->facing, visit->partner.opacity});
+    }
+    CompanionScene next = composeScene(layout_, main, bubbleText(), debugHitbox, partner);
     if (scene_.revision != 0 && sameScene(next, scene_)) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "away_holds.h"
 #include "base/clock.h"
 #include "companion_scene.h"
+#include "duo_partner.h"
 #include "edge_visit_controller.h"
 #include "fullscreen_guard.h"
 #include "handover_controller.h"
@@ -188,10 +189,13 @@ public:
     const EdgeVisitController& edgeVisit() const { return edgeVisit_; }
     const HandoverController& handover() const { return handover_; }
     const MonitorMoves& monitors() const { return monitors_; }
+    const DuoPartner& duo() const { return duo_; }
     const ActivityWatcher& activity() const { return activity_; }
     const ReminderDirector& reminders() const { return director_; }
     const SoundPlayer& sound() const { return sound_; }
     const std::optional<std::string>& getBubbleText() const { return director_.getBubbleText(); }
+    // What the bubble shows: the announcement being presented, else a visiting pair's line.
+    std::optional<std::string> bubbleText() const;
 
 private:
     friend class RuntimeCreation; // builds it once the start-up steps have succeeded
@@ -245,6 +249,13 @@ private:
     void enterDisplay(const DisplayInfo& display, bool revalidate = true);
     MonitorMoves::Hooks monitorHooks();
     void applyDisplaySettings(const settings::AppSettings& settings);
+    // Duo visits (runtime_duo.cpp).
+    void syncDuo();
+    void cancelDuo(std::string_view reason);
+    void inviteDuo();
+    // The frame's visit, if one runs; false when the character is free for its own doings.
+    bool stepDuo(double seconds, bool asleep);
+    DuoTickContext duoContext(bool blocked) const;
     void enterAnnouncementDisplay();
     void applyRoamMode(RoamMode mode);
     void beginNormalStep(double seconds);
@@ -311,6 +322,7 @@ private:
     EdgeVisitController edgeVisit_;
     HandoverController handover_;
     MonitorMoves monitors_;
+    DuoPartner duo_;
     Staging stagingContext_;
     AnnouncementStaging staging_;
     SavedState saved_;
@@ -339,6 +351,8 @@ private:
     double loadedAvatarRevision_ = 0;
     int awayMinutes_ = 10;
     bool remindersOnActiveMonitor_ = true;
+    settings::DuoSettings duoSettings_;
+    std::string lastDuoMainPose_; // played for the visit under way
     // The saved position is restored: from now on the display settings may move the character.
     bool positionSettled_ = false;
 
@@ -354,6 +368,7 @@ private:
     host::EventBus::SubscriptionId traySubscription_ = 0;
     host::EventBus::SubscriptionId stepOutSubscription_ = 0;
     host::EventBus::SubscriptionId aiTestSubscription_ = 0;
+    host::EventBus::SubscriptionId duoSubscription_ = 0;
     TimerService::TimerId loadTimer_ = 0;
 
     CompanionScene scene_;

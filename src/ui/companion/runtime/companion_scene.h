@@ -19,6 +19,7 @@ struct CharacterScene {
     std::string sourceFacing; // where the frames face as drawn ("left" or "right")
     // While it slides through a screen edge: drawn shifted and tilted, clipped to its box.
     std::optional<Entrance> entrance;
+    double opacity = 1; // a visiting partner fades in and out
     friend bool operator==(const CharacterScene&, const CharacterScene&) = default;
 };
 

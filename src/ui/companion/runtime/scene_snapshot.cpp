@@ -7,7 +7,8 @@ namespace tiko::ui {
 CompanionScene composeScene(const CompanionLayout& layout,
                             const std::optional<MainCharacterState>& main,
                             const std::optional<std::string>& bubbleText,
-                            const std::optional<Rect>& debugHitbox) {
+                            const std::optional<Rect>& debugHitbox,
+                            const std::optional<PartnerCharacterState>& partner) {
     CompanionScene scene;
     scene.windowSize = layout.windowSize;
     if (main) {
@@ -20,6 +21,17 @@ CompanionScene composeScene(const CompanionLayout& layout,
         character.sourceFacing = isCataloguePose(main->frame.clip) ? "right" : main->manifestFacing;
         character.entrance = main->entrance;
         scene.main = std::move(character);
+    }
+    if (partner && layout.partnerOffset) {
+        CharacterScene character;
+        character.frameUrl = partner->frame.frameUrl;
+        character.topLeft = *layout.partnerOffset;
+        character.renderScale = partner->renderScale;
+        character.direction = partner->direction;
+        character.sourceFacing =
+            isCataloguePose(partner->frame.clip) ? "right" : partner->manifestFacing;
+        character.opacity = partner->opacity;
+        scene.partner = std::move(character);
     }
     if (bubbleText) {
         if (auto geometry = bubbleGeometry(layout)) {

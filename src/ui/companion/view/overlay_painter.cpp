@@ -30,11 +30,14 @@ void drawCharacter(QPainter& painter, const CharacterScene& c, const CharacterMa
     const auto geometry = spriteGeometry(manifest, c.renderScale, QPointF(c.topLeft.x, c.topLeft.y),
                                          c.direction, c.sourceFacing);
     const SpriteFrame* frame = frames(c.frameUrl);
+    painter.save();
+    painter.setOpacity(c.opacity);
     if (c.entrance) {
         drawEntering(painter, geometry, frame, *c.entrance);
     } else {
         drawSprite(painter, geometry, frame, false);
     }
+    painter.restore();
 }
 
 void drawHitbox(QPainter& painter, const Rect& h) {
@@ -47,11 +50,12 @@ void drawHitbox(QPainter& painter, const Rect& h) {
 } // namespace
 
 void paintScene(QPainter& painter, const CompanionScene& scene, const CharacterManifest& manifest,
-                const FrameLookup& frames) {
-    for (const auto* character : {&scene.partner, &scene.main}) {
-        if (*character && !(*character)->frameUrl.empty()) {
-            drawCharacter(painter, **character, manifest, frames);
-        }
+                const FrameLookup& frames, const CharacterManifest* partnerManifest) {
+    if (scene.partner && partnerManifest && !scene.partner->frameUrl.empty()) {
+        drawCharacter(painter, *scene.partner, *partnerManifest, frames);
+    }
+    if (scene.main && !scene.main->frameUrl.empty()) {
+        drawCharacter(painter, *scene.main, manifest, frames);
     }
     if (scene.debugHitbox) {
         drawHitbox(painter, *scene.debugHitbox);

@@ -60,8 +60,9 @@ void OverlayView::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintScene(painter, runtime_.scene(), runtime_.manifest(),
-               [this](const std::string& url) { return frames_.get(url); });
+    paintScene(
+        painter, runtime_.scene(), runtime_.manifest(),
+        [this](const std::string& url) { return frames_.get(url); }, runtime_.duo().manifest());
 }
 
 void OverlayView::announceBubble(const std::optional<BubbleScene>& bubble) {
