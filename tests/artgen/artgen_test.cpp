@@ -15,10 +15,53 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+QImage loadPicture(const fs::path& file) {
+    return QImage(QString::fromStdString(file.string()))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+nlohmann::json readJson(const fs::path& file) {
+    const auto text = tiko::readWholeFile(file);
+    EXPECT_TRUE(text.ok()) << file;
+    return text.ok() ? nlohmann::json::parse(text.value(), nullptr, false) : nlohmann::json();
+}
+
+// How far apart two drawings of the same pose are: the share of the frame that is covered in
+// one and not in the other, and the mean colour distance where both are covered. Edge rounding
+// moves neither measure by more than a fraction of a percent or a few levels.
+struct LookDistance {
+    double silhouette = 0;
+    double colour = 0;
+};
+
+LookDistance lookDistance(const QImage& a, const QImage& b) {
+    long shapeOnly = 0;
+    long both = 0;
+    double colour = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const bool inA = qAlpha(p) > 128;
+            const bool inB = qAlpha(q) > 128;
+            if (inA != inB) {
+                ++shapeOnly;
+            } else if (inA && qAlpha(p) == 255 && qAlpha(q) == 255) {
+                ++both;
+                colour += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                          std::abs(qBlue(p) - qBlue(q));
+            }
+        }
+    }
+    return {double(shapeOnly) / (double(a.width()) * a.height()),
+            both > 0 ? colour / double(both) : 0};
+}
 
 std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -69,7 +112,8 @@ TEST_F(Artgen, PackComparisonCatchesEveryKindOfChange) {
                     tiko::artgen::Pose pose = a.poses.front();
                     tweak(pose);
                     overwrite(pack / "tobble/idle/001.png",
-                              tiko::artgen::encodePng(tiko::artgen::renderFrame(pose)));
+                              tiko::artgen::encodePng(
+                                  tiko::artgen::renderFrame(tiko::artgen::tobble().look, pose)));
                 }
             }
         };
@@ -135,29 +179,55 @@ TEST_F(Artgen, PackComparisonLooksAtPixelsNotBytes) {
     EXPECT_EQ(result.worstPicture->worstChannel, 0);
 }
 
+TEST_F(Artgen, TheIndexListsTobbleThenItsCousin) {
+    const auto index = readJson(dir_ / "index.json");
+    ASSERT_TRUE(index.is_array());
+    std::vector<std::string> ids;
+    for (const auto& entry : index) {
+        ids.push_back(entry["id"].get<std::string>());
+        EXPECT_EQ(entry["thumbnail"], ids.back() + "/thumbnail.png");
+        EXPECT_EQ(readJson(dir_ / ids.back() / "character.json")["name"], entry["name"]);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"tobble", "wimble"}));
+    EXPECT_EQ(index[1]["name"], "Tiko Wimble");
+}
+
 TEST_F(Artgen, EveryFrameIs256SquareWithAlphaAndCountsMatchTheManifest) {
-    const auto text = tiko::readWholeFile(dir_ / "tobble" / "character.json");
-    ASSERT_TRUE(text.ok());
-    const auto manifest = nlohmann::json::parse(text.value());
-    ASSERT_EQ(manifest["animations"].size(), 36u);
-    std::set<std::string> frames;
-    for (const auto& [name, entry] : manifest["animations"].items()) {
-        for (const auto& f : entry["frames"]) {
-            frames.insert(f.get<std::string>());
+    for (const char* pack : {"tobble", "wimble"}) {
+        SCOPED_TRACE(pack);
+        const auto manifest = readJson(dir_ / pack / "character.json");
+        EXPECT_EQ(manifest["id"], pack);
+        ASSERT_EQ(manifest["animations"].size(), 36u);
+        std::set<std::string> frames;
+        for (const auto& [name, entry] : manifest["animations"].items()) {
+            for (const auto& f : entry["frames"]) {
+                frames.insert(f.get<std::string>());
+            }
         }
+        EXPECT_EQ(frames.size(), 128u);
+        for (const std::string& f : frames) {
+            const QImage image(QString::fromStdString((dir_ / pack / f).string()));
+            ASSERT_FALSE(image.isNull()) << f;
+            EXPECT_EQ(image.size(), QSize(256, 256)) << f;
+            EXPECT_TRUE(image.hasAlphaChannel()) << f;
+            // Corners stay transparent: the art is a cut-out, not a tile.
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << f;
+            EXPECT_EQ(qAlpha(image.pixel(255, 0)), 0) << f;
+        }
+        const QImage thumb(QString::fromStdString((dir_ / pack / "thumbnail.png").string()));
+        EXPECT_EQ(thumb.size(), QSize(128, 128));
     }
-    EXPECT_EQ(frames.size(), 128u);
-    for (const std::string& f : frames) {
-        const QImage image(QString::fromStdString((dir_ / "tobble" / f).string()));
-        ASSERT_FALSE(image.isNull()) << f;
-        EXPECT_EQ(image.size(), QSize(256, 256)) << f;
-        EXPECT_TRUE(image.hasAlphaChannel()) << f;
-        // Corners stay transparent: the art is a cut-out, not a tile.
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << f;
-        EXPECT_EQ(qAlpha(image.pixel(255, 0)), 0) << f;
-    }
-    const QImage thumb(QString::fromStdString((dir_ / "tobble" / "thumbnail.png").string()));
-    EXPECT_EQ(thumb.size(), QSize(128, 128));
+    // Both play the same animations at the same timings.
+    auto timings = [&](const char* pack) {
+        auto animations = readJson(dir_ / pack / "character.json")["animations"];
+        for (auto& [name, entry] : animations.items()) {
+            for (auto& f : entry["frames"]) {
+                f = f.get<std::string>().substr(f.get<std::string>().find('/'));
+            }
+        }
+        return animations;
+    };
+    EXPECT_EQ(timings("wimble"), timings("tobble"));
     const QImage icon(QString::fromStdString((dir_ / "icons" / "tiko-mer-44.png").string()));
     EXPECT_EQ(icon.size(), QSize(44, 44));
     EXPECT_TRUE(icon.hasAlphaChannel());
@@ -166,27 +236,51 @@ TEST_F(Artgen, EveryFrameIs256SquareWithAlphaAndCountsMatchTheManifest) {
 TEST_F(Artgen, FeetRestOnTheGroundLineInsideTheHitbox) {
     // The idle frame's lowest opaque row sits on y ≈ 250, and the body's opaque columns at
     // mid-height stay within the hitbox (x 0.218..0.742 of 256).
-    const QImage idle(QString::fromStdString((dir_ / "tobble" / "idle" / "001.png").string()));
-    int lowest = -1;
-    for (int y = 255; y >= 0 && lowest < 0; --y) {
-        for (int x = 0; x < 256; ++x) {
-            if (qAlpha(idle.pixel(x, y)) > 200) {
-                lowest = y;
-                break;
+    for (const char* pack : {"tobble", "wimble"}) {
+        SCOPED_TRACE(pack);
+        const QImage idle(QString::fromStdString((dir_ / pack / "idle" / "001.png").string()));
+        int lowest = -1;
+        for (int y = 255; y >= 0 && lowest < 0; --y) {
+            for (int x = 0; x < 256; ++x) {
+                if (qAlpha(idle.pixel(x, y)) > 200) {
+                    lowest = y;
+                    break;
+                }
             }
         }
-    }
-    EXPECT_NEAR(lowest, 250, 3);
-    int left = 256;
-    int right = -1;
-    for (int x = 0; x < 256; ++x) {
-        if (qAlpha(idle.pixel(x, 150)) > 200) {
-            left = std::min(left, x);
-            right = std::max(right, x);
+        EXPECT_NEAR(lowest, 250, 3);
+        int left = 256;
+        int right = -1;
+        for (int x = 0; x < 256; ++x) {
+            if (qAlpha(idle.pixel(x, 150)) > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
+        EXPECT_GE(left, int(0.218 * 256));
+        EXPECT_LE(right, int(0.742 * 256) + 1);
     }
-    EXPECT_GE(left, int(0.218 * 256));
-    EXPECT_LE(right, int(0.742 * 256) + 1);
+}
+
+// The cousin must read as another character when the two stand side by side: another outline
+// (ears, sprout, tail, scarf) and other colours, not tobble with a few pixels changed.
+TEST_F(Artgen, TheCousinLooksUnlikeTobble) {
+    for (const char* file : {"idle/001.png", "walk/003.png", "thumbnail.png"}) {
+        SCOPED_TRACE(file);
+        const QImage tobble = loadPicture(dir_ / "tobble" / file);
+        const QImage cousin = loadPicture(dir_ / "wimble" / file);
+        ASSERT_EQ(tobble.size(), cousin.size());
+        const LookDistance apart = lookDistance(tobble, cousin);
+        EXPECT_GT(apart.silhouette, 0.015);
+        EXPECT_GT(apart.colour, 120);
+        std::cout << "[ apart    ] " << file << ": silhouette " << apart.silhouette << ", colour "
+                  << apart.colour << "\n";
+    }
+    // The measure tells characters apart, not poses: two idle frames of tobble stay below it.
+    const LookDistance same = lookDistance(loadPicture(dir_ / "tobble/idle/001.png"),
+                                           loadPicture(dir_ / "tobble/idle/002.png"));
+    EXPECT_LT(same.silhouette, 0.015);
+    EXPECT_LT(same.colour, 120);
 }
 
 TEST_F(Artgen, SoundsAreMono16BitWavsOfTheRightLength) {

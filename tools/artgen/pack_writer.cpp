@@ -1,8 +1,8 @@
 #include "pack_writer.h"
 
 #include "base/atomic_file.h"
+#include "character_painter.h"
 #include "tobble_animations.h"
-#include "tobble_painter.h"
 #include "wav_synth.h"
 
 #include <QBuffer>
@@ -49,22 +49,22 @@ Status writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 
 } // namespace
 
-QImage renderFrame(const Pose& pose) {
+QImage renderFrame(const CharacterLook& look, const Pose& pose) {
     QImage image = blank(256, 256);
     QPainter p(&image);
-    paintTobble(p, pose);
+    paintCharacter(p, look, pose);
     p.end();
     return image;
 }
 
-QImage renderThumbnail() {
+QImage renderThumbnail(const CharacterLook& look) {
     QImage image = blank(128, 128);
     QPainter p(&image);
     // Frame the character a little closer than in the 256 frames.
     p.translate(64, 65);
     p.scale(0.66, 0.66);
     p.translate(-123, -170);
-    paintTobble(p, portraitPose());
+    paintCharacter(p, look, portraitPose());
     p.end();
     return image;
 }
@@ -77,7 +77,7 @@ QImage renderIcon() {
     p.translate(88, 90);
     p.scale(1.12, 1.12);
     p.translate(-126, -160);
-    paintTobble(p, portraitPose());
+    paintCharacter(p, tobble().look, portraitPose());
     p.end();
     QImage icon = big.scaled(44, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32);
@@ -86,11 +86,11 @@ QImage renderIcon() {
     return icon;
 }
 
-std::string tobbleManifestText() {
+std::string manifestText(const BuiltInCharacter& character) {
     ordered_json m;
     m["schemaVersion"] = 2;
-    m["id"] = "tobble";
-    m["name"] = "Tiko Tobble";
+    m["id"] = character.id;
+    m["name"] = character.name;
     m["version"] = "1.0.0";
     m["author"] = "Original artwork, bundled with the application";
     m["license"] = "Original artwork, bundled with the application";
@@ -116,8 +116,9 @@ std::string tobbleManifestText() {
 
 std::string packIndexText() {
     ordered_json index = ordered_json::array();
-    index.push_back(
-        {{"id", "tobble"}, {"name", "Tiko Tobble"}, {"thumbnail", "tobble/thumbnail.png"}});
+    for (const BuiltInCharacter& c : builtInCharacters()) {
+        index.push_back({{"id", c.id}, {"name", c.name}, {"thumbnail", c.id + "/thumbnail.png"}});
+    }
     return index.dump(2) + "\n";
 }
 
@@ -131,23 +132,37 @@ std::string encodePng(const QImage& image) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-Status writeBuiltInPack(const std::filesystem::path& root) {
-    const std::filesystem::path pack = root / "tobble";
-    if (Status s = writeBytes(root / "index.json", packIndexText()); !s) {
+namespace {
+
+Status writeCharacterPack(const std::filesystem::path& pack, const BuiltInCharacter& character) {
+    if (Status s = writeBytes(pack / "character.json", manifestText(character)); !s) {
         return s;
     }
-    if (Status s = writeBytes(pack / "character.json", tobbleManifestText()); !s) {
-        return s;
-    }
-    if (Status s = writeBytes(pack / "thumbnail.png", encodePng(renderThumbnail())); !s) {
+    if (Status s = writeBytes(pack / "thumbnail.png", encodePng(renderThumbnail(character.look)));
+        !s) {
         return s;
     }
     for (const AnimationSpec& a : tobbleAnimations()) {
         for (std::size_t i = 0; i < a.poses.size(); ++i) {
             const auto path = pack / a.folder / frameName(int(i) + 1);
-            if (Status s = writeBytes(path, encodePng(renderFrame(a.poses[i]))); !s) {
+            if (Status s = writeBytes(path, encodePng(renderFrame(character.look, a.poses[i])));
+                !s) {
                 return s;
             }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Status writeBuiltInPack(const std::filesystem::path& root) {
+    if (Status s = writeBytes(root / "index.json", packIndexText()); !s) {
+        return s;
+    }
+    for (const BuiltInCharacter& c : builtInCharacters()) {
+        if (Status s = writeCharacterPack(root / c.id, c); !s) {
+            return s;
         }
     }
     if (Status s = writeBytes(root / "icons" / "tiko-mer-44.png", encodePng(renderIcon())); !s) {
@@ -160,7 +175,9 @@ Status writeBuiltInPack(const std::filesystem::path& root) {
     return writeBytes(root / "sounds" / "alarm-alert.wav", encodeWav(alarmAlert()));
 }
 
-Status writeContactSheets(const std::filesystem::path& folder) {
+namespace {
+
+Status writeSheetsOf(const std::filesystem::path& folder, const BuiltInCharacter& character) {
     const std::vector<AnimationSpec> all = tobbleAnimations();
     constexpr int kCell = 128;
     constexpr int kLabel = 150;
@@ -196,7 +213,7 @@ Status writeContactSheets(const std::filesystem::path& folder) {
                 }
             }
             for (std::size_t i = 0; i < poses.size(); ++i) {
-                const QImage frame = renderFrame(poses[i]);
+                const QImage frame = renderFrame(character.look, poses[i]);
                 const QRect cell(kLabel + int(i) * (kCell + 4), y + 4, kCell, kCell);
                 p.drawImage(cell, frame);
                 // Review guides: the hitbox and the ground line.
@@ -211,7 +228,8 @@ Status writeContactSheets(const std::filesystem::path& folder) {
         }
         p.end();
         ++sheetNo;
-        const auto path = folder / ("contact-sheet-" + std::to_string(sheetNo) + ".png");
+        const auto path =
+            folder / (character.id + "-contact-sheet-" + std::to_string(sheetNo) + ".png");
         if (Status s = writeBytes(path, encodePng(sheet)); !s) {
             return s;
         }
@@ -228,24 +246,37 @@ Status writeContactSheets(const std::filesystem::path& folder) {
             for (const AnimationSpec& a : all) {
                 if (a.name == picks[i].first) {
                     p.drawImage(QPoint(int(i % 4) * 260 + 2, int(i / 4) * 260 + 2),
-                                renderFrame(a.poses[picks[i].second]));
+                                renderFrame(character.look, a.poses[picks[i].second]));
                 }
             }
         }
         p.end();
-        if (Status s = writeBytes(folder / "contact-sheet-zoom.png", encodePng(zoom)); !s) {
+        return writeBytes(folder / (character.id + "-contact-sheet-zoom.png"), encodePng(zoom));
+    }
+}
+
+} // namespace
+
+Status writeContactSheets(const std::filesystem::path& folder) {
+    const std::vector<BuiltInCharacter> characters = builtInCharacters();
+    for (const BuiltInCharacter& c : characters) {
+        if (Status s = writeSheetsOf(folder, c); !s) {
             return s;
         }
     }
-    // Thumbnail and icon on light and dark grounds.
-    QImage extras(2 * (128 + 44 + 24), 140, QImage::Format_ARGB32);
+    // Thumbnails and the icon on light and dark grounds.
+    const int half = int(characters.size()) * 134 + 44 + 24;
+    QImage extras(2 * half, 140, QImage::Format_ARGB32);
     extras.fill(QColor(0xf3, 0xf1, 0xee));
     QPainter p(&extras);
-    p.fillRect(QRect(extras.width() / 2, 0, extras.width() / 2, 140), QColor(0x2b, 0x2e, 0x38));
+    p.fillRect(QRect(half, 0, half, 140), QColor(0x2b, 0x2e, 0x38));
     for (int side = 0; side < 2; ++side) {
-        const int x = side * extras.width() / 2;
-        p.drawImage(QPoint(x + 6, 6), renderThumbnail());
-        p.drawImage(QPoint(x + 146, 48), renderIcon());
+        int x = side * half + 6;
+        for (const BuiltInCharacter& c : characters) {
+            p.drawImage(QPoint(x, 6), renderThumbnail(c.look));
+            x += 134;
+        }
+        p.drawImage(QPoint(x + 6, 48), renderIcon());
     }
     p.end();
     return writeBytes(folder / "contact-sheet-icons.png", encodePng(extras));

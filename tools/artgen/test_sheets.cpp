@@ -1,9 +1,10 @@
 #include "test_sheets.h"
 
 #include "base/atomic_file.h"
+#include "built_in_characters.h"
+#include "character_painter.h"
 #include "pack_writer.h"
 #include "tobble_animations.h"
-#include "tobble_painter.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -208,7 +209,7 @@ QImage renderSheetFrame(const TestSheet& sheet, const TestSheetCell& cell) {
     if (cell.kick > 0) {
         paintKick(p, cell.kick * kFrameSize / sheet.frameSide);
     }
-    paintTobble(p, cell.pose);
+    paintCharacter(p, tobble().look, cell.pose);
     if (sheet.greenShirt) {
         paintGreenShirt(p, cell.pose);
     }

@@ -18,7 +18,7 @@ struct AnimationSpec {
     std::vector<Pose> poses;
 };
 
-// The 36 animations in manifest order.
+// The 36 animations in manifest order, the same for every built-in character.
 std::vector<AnimationSpec> tobbleAnimations();
 
 // The pose used for the thumbnail and the icon.

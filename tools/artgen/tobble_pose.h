@@ -66,7 +66,7 @@ struct EffectSpec {
     double phase = 0; // 0..1, animates the effect across the frames of one motion
 };
 
-// Everything the painter needs to draw Tiko Tobble in one frame.
+// Everything the painter needs to draw a character of the family in one frame.
 struct Pose {
     double bob = 0;    // body lifted above its resting height (px)
     double squash = 1; // vertical scale of the body; below 1 squashes, above 1 stretches

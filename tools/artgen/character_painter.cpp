@@ -1,4 +1,4 @@
-#include "tobble_painter.h"
+#include "character_painter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,17 +12,9 @@
 namespace tiko::artgen {
 namespace {
 
-// Palette: warm apricot fur, cream belly, deep plum line work. The dark outline keeps the
-// shape readable on light desktops, the warm fill on dark ones.
+// Shared by the whole family; the fur, belly and eye colours come with each look.
 const QColor kOutline(0x3b, 0x2c, 0x4a);
-const QColor kFurLight(0xff, 0xd9, 0xa3);
-const QColor kFur(0xff, 0xb0, 0x5e);
-const QColor kFurShade(0xe3, 0x86, 0x3e);
-const QColor kBelly(0xff, 0xf1, 0xd8);
-const QColor kEarInner(0xff, 0x9e, 0xa8);
-const QColor kCheek(0xff, 0x6f, 0x86);
 const QColor kPupil(0x2b, 0x20, 0x3c);
-const QColor kIris(0x5a, 0x3f, 0x8a);
 const QColor kMouthInside(0xa8, 0x35, 0x4a);
 const QColor kTongue(0xff, 0x88, 0x96);
 const QColor kTear(0x7c, 0xc8, 0xff);
@@ -80,7 +72,7 @@ ArmPoints armPoints(const Arm& arm, bool front) {
     return {s, elbow, hand};
 }
 
-void drawArm(QPainter& p, const Arm& arm, bool front) {
+void drawArm(QPainter& p, const CharacterLook& look, const Arm& arm, bool front) {
     const ArmPoints pts = armPoints(arm, front);
     QPainterPath path;
     path.moveTo(pts.start);
@@ -89,14 +81,14 @@ void drawArm(QPainter& p, const Arm& arm, bool front) {
     p.setBrush(Qt::NoBrush);
     p.setPen(outlinePen(kArmWidth + 2 * kLine));
     p.drawPath(path);
-    QPen fill(front ? kFur : kFurShade, kArmWidth);
+    QPen fill(front ? look.fur : look.furShade, kArmWidth);
     fill.setCapStyle(Qt::RoundCap);
     fill.setJoinStyle(Qt::RoundJoin);
     p.setPen(fill);
     p.drawPath(path);
     // A soft highlight along the top of the near arm.
     if (front) {
-        QPen hi(QColor(255, 226, 180, 150), 5);
+        QPen hi(look.armHighlight, 5);
         hi.setCapStyle(Qt::RoundCap);
         p.setPen(hi);
         p.drawLine(pts.elbow + QPointF(-2, -3), pts.hand + QPointF(-2, -3));
@@ -113,26 +105,61 @@ void drawEllipse(QPainter& p, QPointF c, double rx, double ry, const QBrush& bru
     p.drawEllipse(c, rx, ry);
 }
 
-void drawFoot(QPainter& p, QPointF c, bool front, bool sole) {
+void drawFoot(QPainter& p, const CharacterLook& look, QPointF c, bool front, bool sole) {
     QLinearGradient g(c.x(), c.y() - 10, c.x(), c.y() + 10);
-    g.setColorAt(0, front ? kFur : kFurShade);
-    g.setColorAt(1, front ? kFurShade : kFurShade.darker(112));
+    g.setColorAt(0, front ? look.fur : look.furShade);
+    g.setColorAt(1, front ? look.furShade : look.furShade.darker(112));
     drawEllipse(p, c, sole ? 13 : 20, sole ? 15 : 10.5, g, kLine);
     if (sole) {
-        drawEllipse(p, c + QPointF(0, 2), 6, 7, kEarInner, 0);
+        drawEllipse(p, c + QPointF(0, 2), 6, 7, look.earInner, 0);
     }
 }
 
-void drawEar(QPainter& p, QPointF c, double r, double tilt) {
+void drawRoundEar(QPainter& p, const CharacterLook& look, QPointF c, double r, double tilt) {
     p.save();
     p.translate(c);
     p.rotate(tilt);
     QRadialGradient g(QPointF(-r * 0.3, -r * 0.4), r * 1.4);
-    g.setColorAt(0, kFurLight);
-    g.setColorAt(1, kFur);
+    g.setColorAt(0, look.furLight);
+    g.setColorAt(1, look.fur);
     drawEllipse(p, {0, 0}, r, r * 1.08, g, kLine);
-    drawEllipse(p, {0, r * 0.12}, r * 0.52, r * 0.6, kEarInner, 0);
+    drawEllipse(p, {0, r * 0.12}, r * 0.52, r * 0.6, look.earInner, 0);
     p.restore();
+}
+
+// A tall ear with a rounded tip; its base hides behind the head.
+void drawPointedEar(QPainter& p, const CharacterLook& look, QPointF c, double r, double tilt) {
+    p.save();
+    p.translate(c);
+    p.rotate(tilt);
+    const auto shape = [](double w) {
+        QPainterPath ear;
+        ear.moveTo(-w, w * 0.7);
+        ear.cubicTo(-w * 1.1, -w * 0.5, -w * 0.4, -w * 1.6, 0, -w * 2);
+        ear.cubicTo(w * 0.4, -w * 1.6, w * 1.1, -w * 0.5, w, w * 0.7);
+        ear.closeSubpath();
+        return ear;
+    };
+    QRadialGradient g(QPointF(-r * 0.3, -r * 0.8), r * 2);
+    g.setColorAt(0, look.furLight);
+    g.setColorAt(1, look.fur);
+    p.setBrush(g);
+    p.setPen(outlinePen());
+    p.drawPath(shape(r));
+    p.setBrush(look.earInner);
+    p.setPen(Qt::NoPen);
+    p.drawPath(shape(r * 0.55).translated(0, r * 0.1));
+    p.restore();
+}
+
+void drawEars(QPainter& p, const CharacterLook& look) {
+    if (look.ears == EarShape::Round) {
+        drawRoundEar(p, look, {-kBodyW * 0.27, -kBodyH * 0.92}, 15, -18);
+        drawRoundEar(p, look, {kBodyW * 0.25, -kBodyH * 0.93}, 16, 16);
+    } else {
+        drawPointedEar(p, look, {-kBodyW * 0.28, -kBodyH * 0.9}, 14, -24);
+        drawPointedEar(p, look, {kBodyW * 0.26, -kBodyH * 0.91}, 15, 20);
+    }
 }
 
 // Eye geometry: the far eye is a little smaller, as in a three-quarter view facing right.
@@ -146,8 +173,8 @@ EyeBox eyeBox(bool near) {
                 : EyeBox{{kFaceX - 20, kEyeY + 1}, 15.5, 21.5};
 }
 
-void drawOpenEye(QPainter& p, const EyeBox& e, QPointF look, double pupilScale, double lidTop,
-                 double lidSlant) {
+void drawOpenEye(QPainter& p, const CharacterLook& look, const EyeBox& e, QPointF gaze,
+                 double pupilScale, double lidTop, double lidSlant) {
     QPainterPath sclera;
     sclera.addEllipse(e.c, e.rx, e.ry);
     p.setPen(Qt::NoPen);
@@ -156,11 +183,11 @@ void drawOpenEye(QPainter& p, const EyeBox& e, QPointF look, double pupilScale, 
     p.save();
     p.setClipPath(sclera);
     const double pr = e.rx * pupilScale;
-    const QPointF pc = e.c + QPointF(look.x() * (e.rx - pr * 0.8), look.y() * (e.ry - pr * 0.9));
+    const QPointF pc = e.c + QPointF(gaze.x() * (e.rx - pr * 0.8), gaze.y() * (e.ry - pr * 0.9));
     QRadialGradient iris(pc, pr);
     iris.setColorAt(0, kPupil);
     iris.setColorAt(0.55, kPupil);
-    iris.setColorAt(1, kIris);
+    iris.setColorAt(1, look.iris);
     p.setBrush(iris);
     p.drawEllipse(pc, pr, pr * 1.1);
     p.setBrush(kWhite);
@@ -175,7 +202,7 @@ void drawOpenEye(QPainter& p, const EyeBox& e, QPointF look, double pupilScale, 
         lid.lineTo(e.c.x() + e.rx + 4, y + lidSlant);
         lid.lineTo(e.c.x() - e.rx - 4, y - lidSlant);
         lid.closeSubpath();
-        p.setBrush(kFur);
+        p.setBrush(look.fur);
         p.drawPath(lid);
         p.setPen(outlinePen(3.5));
         p.drawLine(QPointF(e.c.x() - e.rx - 4, y - lidSlant),
@@ -223,16 +250,16 @@ void drawSpiralEye(QPainter& p, const EyeBox& e, double phase) {
     p.drawPath(sclera);
 }
 
-void drawEyes(QPainter& p, const Pose& pose) {
+void drawEyes(QPainter& p, const CharacterLook& look, const Pose& pose) {
     for (bool near : {false, true}) {
         const EyeBox e = eyeBox(near);
         const double inner = near ? -1.0 : 1.0; // toward the middle of the face
         switch (pose.eyes) {
         case Eyes::Open:
-            drawOpenEye(p, e, pose.look, 0.66, 0, 0);
+            drawOpenEye(p, look, e, pose.look, 0.66, 0, 0);
             break;
         case Eyes::Wide:
-            drawOpenEye(p, {e.c, e.rx * 1.1, e.ry * 1.1}, pose.look, 0.42, 0, 0);
+            drawOpenEye(p, look, {e.c, e.rx * 1.1, e.ry * 1.1}, pose.look, 0.42, 0, 0);
             break;
         case Eyes::Happy:
             drawArcEye(p, e, true);
@@ -241,26 +268,26 @@ void drawEyes(QPainter& p, const Pose& pose) {
             drawArcEye(p, e, false);
             break;
         case Eyes::Half:
-            drawOpenEye(p, e, pose.look, 0.62, 0.5, 0);
+            drawOpenEye(p, look, e, pose.look, 0.62, 0.5, 0);
             break;
         case Eyes::LookDown:
-            drawOpenEye(p, e, QPointF(pose.look.x(), 0.75), 0.62, 0.3, 0);
+            drawOpenEye(p, look, e, QPointF(pose.look.x(), 0.75), 0.62, 0.3, 0);
             break;
         case Eyes::WinkRight:
             if (near) {
                 drawArcEye(p, e, true);
             } else {
-                drawOpenEye(p, e, pose.look, 0.66, 0, 0);
+                drawOpenEye(p, look, e, pose.look, 0.66, 0, 0);
             }
             break;
         case Eyes::Spiral:
             drawSpiralEye(p, e, pose.propPhase + (near ? 0.0 : 0.5));
             break;
         case Eyes::Sad:
-            drawOpenEye(p, e, QPointF(pose.look.x(), 0.45), 0.7, 0.18, inner * 7);
+            drawOpenEye(p, look, e, QPointF(pose.look.x(), 0.45), 0.7, 0.18, inner * 7);
             break;
         case Eyes::Angry:
-            drawOpenEye(p, e, pose.look, 0.6, 0.22, -inner * 9);
+            drawOpenEye(p, look, e, pose.look, 0.6, 0.22, -inner * 9);
             break;
         }
     }
@@ -299,7 +326,7 @@ void drawBrows(QPainter& p, const Pose& pose) {
     }
 }
 
-void drawMouth(QPainter& p, const Pose& pose) {
+void drawMouth(QPainter& p, const CharacterLook& look, const Pose& pose) {
     const QPointF m(kFaceX + 6, kEyeY + 36);
     const double o = pose.mouthOpen;
     QPainterPath path;
@@ -394,18 +421,57 @@ void drawMouth(QPainter& p, const Pose& pose) {
         shape.quadTo(m + QPointF(0, h * 1.6), m + QPointF(-9, 0));
         filledMouth(shape, false);
         // Puffed cheek while chewing.
-        drawEllipse(p, m + QPointF(20, -4), 8 + 3 * o, 7 + 2 * o, kFurLight, 0);
+        drawEllipse(p, m + QPointF(20, -4), 8 + 3 * o, 7 + 2 * o, look.furLight, 0);
         break;
     }
     }
 }
 
-void drawBody(QPainter& p, const Pose& pose) {
+const QColor kLeaf(0x8c, 0xd0, 0x4e);
+const QColor kLeafVein(0x5e, 0x9e, 0x32);
+
+void drawCrown(QPainter& p, const CharacterLook& look) {
+    if (look.crown == CrownShape::Tuft) {
+        QPainterPath tuft;
+        tuft.moveTo(-4, -kBodyH + 2);
+        tuft.cubicTo(-8, -kBodyH - 14, 8, -kBodyH - 22, 12, -kBodyH - 10);
+        tuft.cubicTo(6, -kBodyH - 14, 2, -kBodyH - 8, 4, -kBodyH + 2);
+        p.setBrush(look.fur);
+        p.setPen(outlinePen(4));
+        p.drawPath(tuft);
+        return;
+    }
+    // A sprout: a short stem with two leaves, the front one larger.
+    const QPointF top(3, -kBodyH - 20);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(outlinePen(4.5));
+    QPainterPath stem;
+    stem.moveTo(0, -kBodyH + 3);
+    stem.quadTo(-3, -kBodyH - 10, top.x(), top.y());
+    p.drawPath(stem);
+    for (int side : {-1, 1}) {
+        const double size = side > 0 ? 22 : 17;
+        const QPointF tip = top + QPointF(side * size, -size * 0.5);
+        const QPointF mid = (top + tip) / 2;
+        const QPointF bulge(size * 0.2, side * size * 0.45);
+        QPainterPath leaf;
+        leaf.moveTo(top);
+        leaf.quadTo(mid - bulge, tip);
+        leaf.quadTo(mid + bulge, top);
+        p.setBrush(kLeaf);
+        p.setPen(outlinePen(3.5));
+        p.drawPath(leaf);
+        p.setPen(QPen(kLeafVein, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(top + (tip - top) * 0.2, top + (tip - top) * 0.75);
+    }
+}
+
+void drawBody(QPainter& p, const CharacterLook& look, const Pose& pose) {
     const QPainterPath body = bodyPath(kBodyW, kBodyH);
     QRadialGradient fur(QPointF(-kBodyW * 0.14, -kBodyH * 0.72), kBodyW * 0.95);
-    fur.setColorAt(0, kFurLight);
-    fur.setColorAt(0.45, kFur);
-    fur.setColorAt(1, kFurShade);
+    fur.setColorAt(0, look.furLight);
+    fur.setColorAt(0.45, look.fur);
+    fur.setColorAt(1, look.furShade);
     p.setPen(Qt::NoPen);
     p.setBrush(fur);
     p.drawPath(body);
@@ -421,15 +487,18 @@ void drawBody(QPainter& p, const Pose& pose) {
     }
     // Cream belly, lit from the upper left.
     QRadialGradient belly(QPointF(2, -kBodyH * 0.34), kBodyW * 0.42);
-    belly.setColorAt(0, kBelly);
-    belly.setColorAt(0.85, kBelly);
-    belly.setColorAt(1, QColor(0xfb, 0xdf, 0xb8));
+    belly.setColorAt(0, look.belly);
+    belly.setColorAt(0.85, look.belly);
+    belly.setColorAt(1, look.bellyEdge);
     p.setBrush(belly);
     p.drawEllipse(QPointF(8, -kBodyH * 0.2), kBodyW * 0.34, kBodyH * 0.27);
     // Soft shade along the lower back and the floor side.
     QLinearGradient shade(0, -kBodyH * 0.3, 0, 0);
-    shade.setColorAt(0, QColor(160, 70, 30, 0));
-    shade.setColorAt(1, QColor(160, 70, 30, 60));
+    QColor floor = look.floorShade;
+    floor.setAlpha(0);
+    shade.setColorAt(0, floor);
+    floor.setAlpha(60);
+    shade.setColorAt(1, floor);
     p.setBrush(shade);
     p.drawRect(QRectF(-kBodyW, -kBodyH * 0.3, 2 * kBodyW, kBodyH * 0.3));
     p.restore();
@@ -441,18 +510,11 @@ void drawBody(QPainter& p, const Pose& pose) {
     p.setPen(outlinePen());
     p.drawPath(body);
 
-    // Little tuft of fur on top.
-    QPainterPath tuft;
-    tuft.moveTo(-4, -kBodyH + 2);
-    tuft.cubicTo(-8, -kBodyH - 14, 8, -kBodyH - 22, 12, -kBodyH - 10);
-    tuft.cubicTo(6, -kBodyH - 14, 2, -kBodyH - 8, 4, -kBodyH + 2);
-    p.setBrush(kFur);
-    p.setPen(outlinePen(4));
-    p.drawPath(tuft);
+    drawCrown(p, look);
 
     // Cheeks.
     if (pose.blush > 0) {
-        QColor cheek = kCheek;
+        QColor cheek = look.cheek;
         cheek.setAlphaF(std::min(1.0, 0.2 + 0.55 * pose.blush));
         drawEllipse(p, {kFaceX - 30, kEyeY + 30}, 9, 5.5, cheek, 0);
         drawEllipse(p, {kFaceX + 44, kEyeY + 31}, 9, 5.5, cheek, 0);
@@ -467,11 +529,90 @@ void drawBody(QPainter& p, const Pose& pose) {
     }
 }
 
-void drawTail(QPainter& p) {
+void drawPuffTail(QPainter& p, const CharacterLook& look) {
     QRadialGradient g(QPointF(-kBodyW / 2 - 6, -kBodyH * 0.22), 16);
-    g.setColorAt(0, kFurLight);
-    g.setColorAt(1, kFur);
+    g.setColorAt(0, look.furLight);
+    g.setColorAt(1, look.fur);
     drawEllipse(p, {-kBodyW / 2 - 2, -kBodyH * 0.2}, 12, 11, g, kLine);
+}
+
+// A long plume curling up behind the back, lighter toward its tip.
+void drawPlumeTail(QPainter& p, const CharacterLook& look) {
+    const double x = -kBodyW / 2;
+    QPainterPath tail;
+    tail.moveTo(x + 8, -kBodyH * 0.1);
+    tail.cubicTo(x - 26, -kBodyH * 0.08, x - 36, -kBodyH * 0.4, x - 16, -kBodyH * 0.52);
+    tail.cubicTo(x - 22, -kBodyH * 0.38, x - 6, -kBodyH * 0.3, x + 8, -kBodyH * 0.34);
+    tail.closeSubpath();
+    QLinearGradient g(QPointF(x, -kBodyH * 0.15), QPointF(x - 22, -kBodyH * 0.5));
+    g.setColorAt(0, look.fur);
+    g.setColorAt(0.6, look.furLight);
+    g.setColorAt(1, look.belly);
+    p.setBrush(g);
+    p.setPen(outlinePen());
+    p.drawPath(tail);
+}
+
+void drawTail(QPainter& p, const CharacterLook& look) {
+    if (look.tail == TailShape::Puff) {
+        drawPuffTail(p, look);
+    } else {
+        drawPlumeTail(p, look);
+    }
+}
+
+// A knitted scarf wound once round the middle of the body, its loose end hanging down the back.
+void drawScarf(QPainter& p, const Scarf& scarf) {
+    QPainterPath band;
+    band.moveTo(-kBodyW, -kBodyH * 0.3);
+    band.quadTo(16, -kBodyH * 0.17, kBodyW, -kBodyH * 0.3);
+    band.lineTo(kBodyW, -kBodyH * 0.18);
+    band.quadTo(16, -kBodyH * 0.05, -kBodyW, -kBodyH * 0.18);
+    band.closeSubpath();
+    // Slightly wider than the body, so the wool stands out from the fur.
+    band = band.intersected(bodyPath(kBodyW + 6, kBodyH + 3));
+
+    QPainterPath end;
+    end.moveTo(-40, -kBodyH * 0.2);
+    end.lineTo(-22, -kBodyH * 0.19);
+    end.lineTo(-26, 2);
+    end.lineTo(-45, 0);
+    end.closeSubpath();
+
+    QLinearGradient wool(0, -kBodyH * 0.3, 0, 0);
+    wool.setColorAt(0, scarf.wool.lighter(112));
+    wool.setColorAt(1, scarf.wool.darker(115));
+    p.setBrush(wool);
+    p.setPen(outlinePen(3.5));
+    p.drawPath(end);
+    p.save();
+    p.setClipPath(end);
+    p.setPen(QPen(scarf.stripe, 4.5));
+    for (double y : {-kBodyH * 0.11, -kBodyH * 0.05}) {
+        p.drawLine(QPointF(-50, y), QPointF(-18, y + 1));
+    }
+    p.restore();
+    p.setPen(outlinePen(2.5));
+    for (int i = 0; i < 4; ++i) {
+        const double fx = -43 + i * 5.5;
+        p.drawLine(QPointF(fx, 1), QPointF(fx - 1, 7));
+    }
+
+    p.setBrush(wool);
+    p.setPen(Qt::NoPen);
+    p.drawPath(band);
+    p.save();
+    p.setClipPath(band);
+    QPainterPath stripe;
+    stripe.moveTo(-kBodyW, -kBodyH * 0.24);
+    stripe.quadTo(16, -kBodyH * 0.11, kBodyW, -kBodyH * 0.24);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(scarf.stripe, 4));
+    p.drawPath(stripe);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(outlinePen(3.5));
+    p.drawPath(band);
 }
 
 void drawDrop(QPainter& p, QPointF tip, double size, const QColor& color) {
@@ -930,7 +1071,7 @@ void drawWing(QPainter& p, double phase, bool front) {
 
 } // namespace
 
-void paintTobble(QPainter& p, const Pose& pose) {
+void paintCharacter(QPainter& p, const CharacterLook& look, const Pose& pose) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -959,7 +1100,7 @@ void paintTobble(QPainter& p, const Pose& pose) {
     body.scale(sx, pose.squash);
 
     if (!pose.sitting && !pose.crossLegged) {
-        drawFoot(p, backFootPos, false, false);
+        drawFoot(p, look, backFootPos, false, false);
     }
 
     p.save();
@@ -967,22 +1108,24 @@ void paintTobble(QPainter& p, const Pose& pose) {
     if (pose.wings) {
         drawWing(p, pose.wingPhase, false);
     }
-    drawArm(p, pose.back, false);
-    drawEar(p, {-kBodyW * 0.27, -kBodyH * 0.92}, 15, -18);
-    drawEar(p, {kBodyW * 0.25, -kBodyH * 0.93}, 16, 16);
-    drawTail(p);
+    drawArm(p, look, pose.back, false);
+    drawEars(p, look);
+    drawTail(p, look);
     for (const EffectSpec& fx : pose.effects) {
         if (fx.kind == Effect::Aura) {
             drawEffect(p, fx, pose);
         }
     }
-    drawBody(p, pose);
+    drawBody(p, look, pose);
+    if (look.scarf) {
+        drawScarf(p, *look.scarf);
+    }
     if (pose.wings) {
         drawWing(p, pose.wingPhase, true);
     }
-    drawEyes(p, pose);
+    drawEyes(p, look, pose);
     drawBrows(p, pose);
-    drawMouth(p, pose);
+    drawMouth(p, look, pose);
     if (pose.headphones) {
         drawHeadphones(p, pose.propPhase * 2);
     }
@@ -993,8 +1136,8 @@ void paintTobble(QPainter& p, const Pose& pose) {
         QPainterPath legs;
         legs.addRoundedRect(QRectF(cx - 46, kGroundY - 26 - pose.bob, 96, 24), 12, 12);
         QLinearGradient g(0, kGroundY - 26, 0, kGroundY);
-        g.setColorAt(0, kFur);
-        g.setColorAt(1, kFurShade);
+        g.setColorAt(0, look.fur);
+        g.setColorAt(1, look.furShade);
         p.setBrush(g);
         p.setPen(outlinePen());
         p.drawPath(legs);
@@ -1002,10 +1145,10 @@ void paintTobble(QPainter& p, const Pose& pose) {
         p.drawLine(QPointF(cx + 2, kGroundY - 24 - pose.bob),
                    QPointF(cx + 4, kGroundY - 6 - pose.bob));
     } else if (pose.sitting) {
-        drawFoot(p, backFootPos + QPointF(10, -4), false, true);
-        drawFoot(p, frontFootPos + QPointF(16, -2), true, true);
+        drawFoot(p, look, backFootPos + QPointF(10, -4), false, true);
+        drawFoot(p, look, frontFootPos + QPointF(16, -2), true, true);
     } else {
-        drawFoot(p, frontFootPos, true, false);
+        drawFoot(p, look, frontFootPos, true, false);
     }
 
     p.save();
@@ -1021,7 +1164,7 @@ void paintTobble(QPainter& p, const Pose& pose) {
     default:
         break;
     }
-    drawArm(p, pose.front, true);
+    drawArm(p, look, pose.front, true);
     switch (pose.prop) {
     case Prop::WaterGlass:
         drawGlass(p, front.hand + QPointF(6, 14));
@@ -1041,8 +1184,8 @@ void paintTobble(QPainter& p, const Pose& pose) {
     }
     if (pose.prop == Prop::Book) {
         // Thumbs over the book's edge.
-        drawEllipse(p, front.hand, 8, 8, kFur, 4);
-        drawEllipse(p, back.hand + QPointF(2, 0), 8, 8, kFur, 4);
+        drawEllipse(p, front.hand, 8, 8, look.fur, 4);
+        drawEllipse(p, back.hand + QPointF(2, 0), 8, 8, look.fur, 4);
     }
     for (const EffectSpec& fx : pose.effects) {
         if (fx.kind != Effect::Aura) {
