@@ -402,3 +402,27 @@ drawn_in() {
     compare -metric AE -fuzz 2% "$E2E_DIR/window.png" "$E2E_DIR/bare-window.png" null: 2>&1
     (($? < 2))
 }
+
+# text_at WIDTHxHEIGHT+X+Y WORD: the screen point at the middle of the first WORD read off that
+# part of the screen (any case), as "X Y"; fails when it is not there.
+text_at() {
+    local left top
+    left=$(echo "$1" | cut -d+ -f2) top=$(echo "$1" | cut -d+ -f3)
+    import -window root "$E2E_DIR/screen.png" || return 1
+    convert "$E2E_DIR/screen.png" -crop "$1" +repage -resize 200% -colorspace Gray \
+        "$E2E_DIR/find.png" || return 1
+    tesseract "$E2E_DIR/find.png" "$E2E_DIR/find" --psm 11 tsv >/dev/null 2>&1 || return 1
+    # tsv columns: ... 7 left, 8 top, 9 width, 10 height, 11 confidence, 12 text
+    awk -F'\t' -v word="$2" -v l="$left" -v t="$top" \
+        'tolower($12) == tolower(word) { printf "%d %d\n", l + ($7 + $9 / 2) / 2, t + ($8 + $10 / 2) / 2; found = 1; exit }
+         END { exit !found }' "$E2E_DIR/find.tsv"
+}
+
+# click_text WINDOW WORD: clicks the first WORD shown in the window.
+click_text() {
+    local x y width height at
+    read -r x y width height < <(window_geometry "$1")
+    at=$(text_at "${width}x${height}+${x}+${y}" "$2") || return 1
+    # shellcheck disable=SC2086
+    xdotool mousemove $at click 1
+}

@@ -49,6 +49,9 @@ void DuoPartner::load(const std::string& id, std::uint64_t token, bool fallback)
         }
         if (!result) {
             if (fallback && id != "tobble") {
+                log_.warn("Duo partner avatar \"" + id +
+                              "\" could not be loaded; trying \"tobble\"",
+                          PageError{"Error", result.error()});
                 load("tobble", token, false);
                 return;
             }
