@@ -17,20 +17,7 @@ MESSAGE="Busy typing in the terminal!"
 STREAK_WAIT=150 # the 2 min streak, a poll's 5 s and a busy machine's slack
 
 if [ -z "${1:-}" ]; then
-    cases=(shared untitled vault paused)
-    pids=()
-    for name in "${cases[@]}"; do
-        bash "$0" "$name" >"$E2E_DIR/$name.log" 2>&1 &
-        pids+=($!)
-        sleep 3 # four programs starting at the same moment would make each one slow
-    done
-    failed=()
-    for i in "${!cases[@]}"; do
-        wait "${pids[i]}" || failed+=("${cases[i]}")
-        sed "s/^/    /" "$E2E_DIR/${cases[i]}.log" | grep -v 'Xlib: *ignoring invalid extension'
-    done
-    ((${#failed[@]} == 0)) || fail "failed: ${failed[*]}"
-    e2e_done
+    run_side_by_side 3 shared untitled vault paused
     exit 0
 fi
 

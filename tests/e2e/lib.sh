@@ -18,16 +18,22 @@ fail() {
 }
 
 e2e_dump() {
-    [ -n "${XVFB_PID:-}" ] && { kill -0 "$XVFB_PID" 2>/dev/null && e2e_log "Xvfb ${DISPLAY:-} is running" || e2e_log "Xvfb ${DISPLAY:-} has ended"; }
+    [ -n "${X_SERVER_PID:-}" ] && { kill -0 "$X_SERVER_PID" 2>/dev/null && e2e_log "$X_SERVER_NAME ${DISPLAY:-} is running" || e2e_log "$X_SERVER_NAME ${DISPLAY:-} has ended"; }
     [ -f "$APP_LOG" ] && { e2e_log "log file:"; sed 's/^/    /' "$APP_LOG"; }
     for f in "$E2E_DIR"/*.out; do
+        # What Xorg prints is its banner; its errors are in its log.
+        [ "$f" = "$E2E_DIR/xorg.out" ] && continue
         [ -s "$f" ] && { e2e_log "$(basename "$f"):"; sed 's/^/    /' "$f"; }
     done
+    if [ -f "$E2E_DIR/xorg.log" ]; then
+        e2e_log "Xorg's errors (but its missing system bus):"
+        grep -F '(EE)' "$E2E_DIR/xorg.log" | grep -v 'dbus-core' | sed 's/^/    /'
+    fi
     true
 }
 
 e2e_cleanup() {
-    local status=$? i
+    local status=$? i grace
     # A scenario that reached its end without its closing checks has not passed.
     if [ "$status" -eq 0 ] && [ -z "${E2E_DONE:-}" ]; then
         e2e_log "FAIL: the scenario ended without calling e2e_done"
@@ -43,10 +49,14 @@ e2e_cleanup() {
         kill "${E2E_PIDS[i]}" 2>/dev/null
     done
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-        for _ in $(seq 50); do kill -0 "${E2E_PIDS[i]}" 2>/dev/null || break; sleep 0.05; done
+        # Xorg takes its time to end cleanly, and ended by force it leaves its lock file behind.
+        grace=50
+        [ "${E2E_PIDS[i]}" = "${X_SERVER_PID:-}" ] && [ "$X_SERVER_NAME" = Xorg ] && grace=200
+        for _ in $(seq $grace); do kill -0 "${E2E_PIDS[i]}" 2>/dev/null || break; sleep 0.05; done
         kill -9 "${E2E_PIDS[i]}" 2>/dev/null
         wait "${E2E_PIDS[i]}" 2>/dev/null
     done
+    [ "${X_SERVER_NAME:-}" = Xorg ] && ! xorg_cleaned_up && [ "$status" -eq 0 ] && status=1
     rm -rf "$E2E_DIR"
     exit "$status"
 }
@@ -113,6 +123,29 @@ $errors"
     e2e_log "ok"
 }
 
+# run_side_by_side SECONDS CASE...: runs this scenario's script once per case, with the case as
+# its argument, each run a user of its own with its own X server; they start SECONDS apart (many
+# programs starting at the same moment would make each one slow) and go on side by side. Their
+# lines follow in case order; the run fails when one of them does.
+run_side_by_side() {
+    local apart=$1 i pids=() failed=()
+    shift
+    local cases=("$@")
+    for i in "${!cases[@]}"; do
+        bash "$0" "${cases[i]}" >"$E2E_DIR/${cases[i]}.log" 2>&1 &
+        pids+=($!)
+        e2e_track $!
+        ((i + 1 < ${#cases[@]})) && sleep "$apart"
+    done
+    for i in "${!cases[@]}"; do
+        wait "${pids[i]}" || failed+=("${cases[i]}")
+        e2e_untrack "${pids[i]}"
+        sed "s/^/    /" "$E2E_DIR/${cases[i]}.log" | grep -v 'Xlib: *ignoring invalid extension'
+    done
+    ((${#failed[@]} == 0)) || fail "failed: ${failed[*]}"
+    e2e_done
+}
+
 # Isolated per-user folders, as a fresh user account would have them.
 export HOME="$E2E_DIR/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
@@ -126,15 +159,26 @@ unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
 # start_x [with-tray]: Xvfb on a free display at 1920x1080, openbox, and optionally a tray host.
 start_x() {
+    start_x_server Xvfb -screen 0 1920x1080x24 -nolisten tcp
+    start_desktop "$@"
+}
+
+# start_x_server SERVER ARGS...: the server on a free display, which DISPLAY then names.
+start_x_server() {
+    X_SERVER_NAME=$1
     exec 3>"$E2E_DIR/display"
-    "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb-on-free-display" -screen 0 1920x1080x24 \
-        -nolisten tcp >"$E2E_DIR/xvfb.out" 2>&1 &
-    XVFB_PID=$!
-    e2e_track $XVFB_PID
+    X_SERVER=$1 "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb-on-free-display" "${@:2}" \
+        >"$E2E_DIR/${1,,}.out" 2>&1 &
+    X_SERVER_PID=$!
+    e2e_track $X_SERVER_PID
     exec 3>&-
-    wait_until 10 test -s "$E2E_DIR/display" || fail "Xvfb did not start"
+    wait_until 10 test -s "$E2E_DIR/display" || fail "$1 did not start"
     export DISPLAY=":$(cat "$E2E_DIR/display")"
     wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
+}
+
+# start_desktop [with-tray]: openbox, and optionally a tray host, on the display.
+start_desktop() {
     openbox >"$E2E_DIR/openbox.out" 2>&1 &
     e2e_track $!
     wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
@@ -150,6 +194,88 @@ start_tray_host() {
     e2e_track $!
     wait_until 10 sh -c 'xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"' ||
         fail "the tray host did not start"
+}
+
+# start_xorg [with-tray]: like start_x, but a real X server (Xorg with the dummy video driver)
+# whose outputs DUMMY0 ... DUMMY15 can be switched on, placed and switched off while the program
+# runs, each one a screen of its own to the program (Xvfb shows it a single screen). DUMMY0
+# starts alone at 1920x1080. Needs root. The server's log is $E2E_DIR/xorg.log.
+start_xorg() {
+    start_x_server Xorg -config "$(dirname "${BASH_SOURCE[0]}")/xorg-dummy.conf" -nolisten tcp \
+        -logfile "$E2E_DIR/xorg.log"
+    X_DISPLAY_NUMBER=${DISPLAY#:}
+    xrandr --output DUMMY0 --mode 1920x1080 || fail "DUMMY0 could not be set to 1920x1080"
+    start_desktop "$@"
+}
+
+# Xorg removes its lock file and socket when it ends by itself; one ended by force leaves them,
+# and later runs would never use that display again. Whatever this run's server left is removed,
+# and the run fails when there was anything: the server did not end properly.
+xorg_cleaned_up() {
+    local lock="/tmp/.X${X_DISPLAY_NUMBER:-}-lock"
+    [ -n "${X_DISPLAY_NUMBER:-}" ] && [ -e "$lock" ] || return 0
+    # Another run may have taken the display since: only a lock naming our server is ours.
+    [ "$(tr -d ' \n' <"$lock")" = "$X_SERVER_PID" ] || return 0
+    e2e_log "FAIL: Xorg left $lock and its socket behind"
+    rm -f "$lock" "/tmp/.X11-unix/X$X_DISPLAY_NUMBER"
+    return 1
+}
+
+# add_output NAME WIDTHxHEIGHT [XRANDR PLACEMENT...]: switches an output on at that size, placed
+# as xrandr's --right-of OTHER, --below OTHER or --pos XxY say.
+add_output() {
+    xrandr --addmode "$1" "$2" 2>/dev/null
+    xrandr --output "$1" --mode "$2" "${@:3}" || fail "could not switch $1 on at $2 ${*:3}"
+    wait_until 5 output_geometry "$1" || fail "$1 did not come on"
+}
+
+output_off() {
+    xrandr --output "$1" --off || fail "could not switch $1 off"
+}
+
+# output_geometry NAME: "X Y W H" of an output that is on, from xrandr.
+output_geometry() {
+    xrandr --query | awk -v name="$1" '
+        $1 == name && $2 == "connected" {
+            for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) geo = $i
+        }
+        END { if (geo == "") exit 1; split(geo, g, /[x+]/); print g[3], g[4], g[1], g[2] }'
+}
+
+# work_area NAME: "X Y W H" of the output's part of the desktop's work area.
+work_area() {
+    local ox oy ow oh wx wy ww wh left top right bottom
+    read -r ox oy ow oh < <(output_geometry "$1") || return 1
+    # One rectangle per desktop: the first is the one shown.
+    read -r wx wy ww wh < <(xprop -root _NET_WORKAREA | awk -F' = ' '{split($2, a, ", "); print a[1], a[2], a[3], a[4]}')
+    left=$((ox > wx ? ox : wx)) top=$((oy > wy ? oy : wy))
+    right=$((ox + ow < wx + ww ? ox + ow : wx + ww))
+    bottom=$((oy + oh < wy + wh ? oy + oh : wy + wh))
+    echo "$left $top $((right - left)) $((bottom - top))"
+}
+
+# window_display WINDOW: the output that holds the centre of the window.
+window_display() {
+    local x y width height
+    read -r x y width height < <(window_geometry "$1")
+    xrandr --query | awk -v cx=$((x + width / 2)) -v cy=$((y + height / 2)) '
+        $2 == "connected" {
+            for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) {
+                split($i, g, /[x+]/)
+                if (!found && cx >= g[3] && cx < g[3] + g[1] && cy >= g[4] && cy < g[4] + g[2]) {
+                    print $1; found = 1
+                }
+            }
+        }
+        END { exit !found }'
+}
+
+# inside_work_area WINDOW NAME: the whole window lies in the output's work area.
+inside_work_area() {
+    local x y width height ax ay aw ah
+    read -r x y width height < <(window_geometry "$1")
+    read -r ax ay aw ah < <(work_area "$2")
+    ((x >= ax && y >= ay && x + width <= ax + aw && y + height <= ay + ah))
 }
 
 # start_app NAME: starts the program in the background; its id goes into APP_PID. (Its output
@@ -188,10 +314,10 @@ start_seeded() {
         fail "the built-in reminders were not seeded"
 }
 
-# remembered_at X: the SQL that stores X as where the character last rested, on the ground of
-# the one display, for restart_with_settings.
+# remembered_at X [DISPLAY_ID [Y]]: the SQL that stores X as where the character last rested, on
+# the ground of the one display (or at Y on that display), for restart_with_settings.
 remembered_at() {
-    echo "INSERT INTO settings (key, value) VALUES ('lastPosition', '{\"displayId\":\"screen\",\"x\":$1,\"y\":952}')
+    echo "INSERT INTO settings (key, value) VALUES ('lastPosition', '{\"displayId\":\"${2:-screen}\",\"x\":$1,\"y\":${3:-952}}')
         ON CONFLICT (key) DO UPDATE SET value = excluded.value;"
 }
 
@@ -384,10 +510,12 @@ bubble_says() { bubble_text "$1" | grep -qi -- "$2"; }
 # part of the screen stays as $E2E_DIR/window.png. Needs a compositor, which shows the desktop
 # through the transparent parts.
 drawn_in() {
-    local x y width height left top right bottom region
+    local x y width height left top right bottom region screen_width screen_height
     read -r x y width height < <(window_geometry "$1")
+    read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
     left=$((x < 0 ? 0 : x)) top=$((y < 0 ? 0 : y))
-    right=$((x + width > 1920 ? 1920 : x + width)) bottom=$((y + height > 1080 ? 1080 : y + height))
+    right=$((x + width > screen_width ? screen_width : x + width))
+    bottom=$((y + height > screen_height ? screen_height : y + height))
     ((right > left && bottom > top)) || { echo 0; return 0; }
     region="$((right - left))x$((bottom - top))+${left}+${top}"
     import -window root -crop "$region" +repage "$E2E_DIR/window.png" || return 1
