@@ -33,10 +33,14 @@ void QtOverlayWindow::setFrame(std::optional<Size> logicalSize, Point physicalOr
     const QPointF origin = physicalToQt(physicalOrigin);
     const QPoint topLeft(int(std::lround(origin.x())), int(std::lround(origin.y())));
     if (logicalSize) {
-        const QSize size(int(std::lround(logicalSize->width)),
-                         int(std::lround(logicalSize->height)));
-        const bool resized = size != window_->size();
-        window_->setGeometry(QRect(topLeft, size));
+        size_ = QSize(int(std::lround(logicalSize->width)), int(std::lround(logicalSize->height)));
+    }
+    // When its screen goes away Qt hands the window to another screen at the same size in
+    // device pixels, which on a screen of another scale factor is another size: it is checked
+    // on every move, not only when a new size is asked for.
+    const bool resized = size_.isValid() && size_ != window_->size();
+    if (logicalSize || resized) {
+        window_->setGeometry(QRect(topLeft, size_));
         // On X11 the clickable area keeps the size the window had when click-through was last
         // switched off; switch it again so the whole new size takes clicks.
         if (resized && passThrough_ == false) {

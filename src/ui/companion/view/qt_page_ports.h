@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <map>
@@ -37,6 +38,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    QSize size_; // the logical size last asked for
     std::optional<bool> passThrough_;
 };
 
