@@ -132,9 +132,9 @@ TEST_F(RegistryOverHostTest, AStillAvatarAndAPosePackMakeTheRoundTrip) {
     EXPECT_TRUE(std::filesystem::exists(scratch / "avatars/robo-cat/idle.png"));
 
     const auto& listed = registry.list();
-    ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[1].id, "user:robo-cat");
-    EXPECT_EQ(listed[1].name, "Robo Cat");
+    ASSERT_EQ(listed.size(), 3u); // after the two built-in characters
+    EXPECT_EQ(listed[2].id, "user:robo-cat");
+    EXPECT_EQ(listed[2].name, "Robo Cat");
 
     const auto allCells = [](const std::string&, int) { return true; };
     std::vector<AvatarImage> frames;
@@ -145,7 +145,7 @@ TEST_F(RegistryOverHostTest, AStillAvatarAndAPosePackMakeTheRoundTrip) {
         }
     }
     ASSERT_TRUE(registry.savePosePack(*id, "everyday", allCells, 64, 64, frames).ok());
-    const auto slots = registry.list()[1].slotNames;
+    const auto slots = registry.list()[2].slotNames;
     EXPECT_NE(std::find(slots.begin(), slots.end(), "thinking"), slots.end());
     // Its own poses are the still avatar's; the pack's can be installed again (an update).
     EXPECT_EQ(registry.packsThatAddPoses(*id),
@@ -154,7 +154,7 @@ TEST_F(RegistryOverHostTest, AStillAvatarAndAPosePackMakeTheRoundTrip) {
     ASSERT_EQ(registry.listInstalledPosePacks().size(), 1u);
 
     ASSERT_TRUE(registry.deletePosePack(*id, "everyday").ok());
-    EXPECT_EQ(registry.list()[1].slotNames.size(), 12u);
+    EXPECT_EQ(registry.list()[2].slotNames.size(), 12u);
 
     // A folder that lists nothing still holds its name.
     std::filesystem::create_directories(scratch / "avatars/broken");
@@ -162,7 +162,7 @@ TEST_F(RegistryOverHostTest, AStillAvatarAndAPosePackMakeTheRoundTrip) {
     EXPECT_EQ(registry.newDirectoryName("Robo-Cat", 0), "robo-cat-2");
 
     ASSERT_TRUE(registry.deleteUserAvatar(*id).ok());
-    EXPECT_EQ(registry.list().size(), 1u);
+    EXPECT_EQ(registry.list().size(), 2u);
     EXPECT_EQ(registry.deleteUserAvatar("user:../x").error(),
               "\"../x\" may only contain letters, numbers, hyphens and underscores");
 }

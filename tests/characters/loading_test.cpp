@@ -24,42 +24,52 @@ LoadedCharacter loadOrFail(CharacterLoader& loader, const CharacterSource& sourc
     return std::get<LoadedCharacter>(r);
 }
 
-TEST(BuiltInPack, LoadsFromTheEmbeddedResourcesWithAllFrames) {
-    FakeAvatarHost host;
-    tiko::test::PageLogCapture log;
-    CharacterLoader loader(host, log);
-    const LoadedCharacter tobble = loadOrFail(loader, CharacterLoader::builtInSource("tobble"));
-    const CharacterManifest& m = tobble.manifest;
-    EXPECT_EQ(tobble.origin, "bundled");
-    EXPECT_EQ(m.name, "Tiko Tobble");
-    EXPECT_EQ(m.version, "1.0.0");
-    EXPECT_EQ(m.frameSize.width, 256);
-    EXPECT_EQ(m.defaultScale, 0.5);
-    EXPECT_DOUBLE_EQ(m.hitbox.x, 0.218);
-    EXPECT_DOUBLE_EQ(m.hitbox.height, 0.942);
-    EXPECT_EQ(m.movement.walkSpeed, 70);
-    EXPECT_EQ(m.animations.size(), 36u);
-    EXPECT_EQ(m.animations.find("wake")->frames, std::vector<std::string>{"sleep/001.png"});
-    EXPECT_FALSE(m.animations.find("wake")->loop);
-    for (const PoseDefinition& p : poseCatalogue()) {
-        ASSERT_TRUE(m.animations.has(p.id)) << p.id;
-        EXPECT_EQ(m.animations.find(p.id)->frames.size(), 4u) << p.id;
-    }
-    std::set<std::string> urls;
-    for (const NamedAnimation& a : m.animations.items()) {
-        for (const std::string& f : a.entry.frames) {
-            urls.insert(tobble.resolve(f));
+TEST(BuiltInPack, EachLoadsFromTheEmbeddedResourcesWithAllFrames) {
+    struct Row {
+        std::string id;
+        std::string name;
+    };
+    for (const Row& row : {Row{"tobble", "Tiko Tobble"}, Row{"wimble", "Tiko Wimble"}}) {
+        SCOPED_TRACE(row.id);
+        FakeAvatarHost host;
+        tiko::test::PageLogCapture log;
+        CharacterLoader loader(host, log);
+        const LoadedCharacter c = loadOrFail(loader, CharacterLoader::builtInSource(row.id));
+        const CharacterManifest& m = c.manifest;
+        EXPECT_EQ(c.origin, "bundled");
+        EXPECT_EQ(m.id, row.id);
+        EXPECT_EQ(m.name, row.name);
+        EXPECT_EQ(m.version, "1.0.0");
+        EXPECT_EQ(m.frameSize.width, 256);
+        EXPECT_EQ(m.defaultScale, 0.5);
+        EXPECT_DOUBLE_EQ(m.hitbox.x, 0.218);
+        EXPECT_DOUBLE_EQ(m.hitbox.height, 0.942);
+        EXPECT_EQ(m.movement.walkSpeed, 70);
+        EXPECT_EQ(m.animations.size(), 36u);
+        EXPECT_EQ(m.animations.find("wake")->frames, std::vector<std::string>{"sleep/001.png"});
+        EXPECT_FALSE(m.animations.find("wake")->loop);
+        for (const PoseDefinition& p : poseCatalogue()) {
+            ASSERT_TRUE(m.animations.has(p.id)) << p.id;
+            EXPECT_EQ(m.animations.find(p.id)->frames.size(), 4u) << p.id;
         }
+        // No warning either: a mismatched id or a skipped animation would show here.
+        EXPECT_TRUE(log.lines.empty()) << (log.lines.empty() ? "" : log.lines.front());
+        std::set<std::string> urls;
+        for (const NamedAnimation& a : m.animations.items()) {
+            for (const std::string& f : a.entry.frames) {
+                urls.insert(c.resolve(f));
+            }
+        }
+        EXPECT_EQ(urls.size(), 128u);
+        EXPECT_EQ(c.resolve("/idle/001.png"), "qrc:/characters/" + row.id + "/idle/001.png");
+        PackFrameReader reader{AssetScope{}};
+        for (const std::string& url : urls) {
+            const auto image = reader.read(url, QSize(128, 128));
+            ASSERT_TRUE(image.ok()) << url << ": " << image.error();
+            EXPECT_EQ(image.value().size(), QSize(128, 128));
+        }
+        EXPECT_TRUE(reader.read("qrc:/characters/" + row.id + "/thumbnail.png", {}).ok());
     }
-    EXPECT_EQ(urls.size(), 128u);
-    EXPECT_EQ(tobble.resolve("/idle/001.png"), "qrc:/characters/tobble/idle/001.png");
-    PackFrameReader reader{AssetScope{}};
-    for (const std::string& url : urls) {
-        const auto image = reader.read(url, QSize(128, 128));
-        ASSERT_TRUE(image.ok()) << url << ": " << image.error();
-        EXPECT_EQ(image.value().size(), QSize(128, 128));
-    }
-    EXPECT_TRUE(reader.read("qrc:/characters/tobble/thumbnail.png", {}).ok());
 }
 
 TEST(BuiltInPack, IconAndSoundsAreEmbedded) {
@@ -251,26 +261,34 @@ TEST(Registry, ListsBuiltInThenLoadableUserAvatars) {
     CharacterLoader loader(host, log);
     AvatarRegistry registry(host, loader, log);
     const auto& list = registry.list();
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].id, "tobble");
     EXPECT_EQ(list[0].name, "Tiko Tobble");
     EXPECT_EQ(list[0].thumbnailUrl, "qrc:/characters/tobble/thumbnail.png");
     EXPECT_EQ(list[0].slotNames.size(), 37u);
     EXPECT_EQ(list[0].slotNames.back(), "party");
-    EXPECT_EQ(list[1].id, "user:cat");
-    EXPECT_EQ(list[1].origin, "user");
-    EXPECT_EQ(list[1].thumbnailUrl, "file:/data/avatars/cat/idle.png?v=1");
-    EXPECT_EQ(list[1].slotNames.size(), 12u);
+    // The pose pack belongs to tobble alone.
+    EXPECT_EQ(list[1].id, "wimble");
+    EXPECT_EQ(list[1].name, "Tiko Wimble");
+    EXPECT_EQ(list[1].origin, "bundled");
+    EXPECT_EQ(list[1].thumbnailUrl, "qrc:/characters/wimble/thumbnail.png");
+    std::vector<std::string> tobbleOwn = list[0].slotNames;
+    tobbleOwn.pop_back();
+    EXPECT_EQ(list[1].slotNames, tobbleOwn);
+    EXPECT_EQ(list[2].id, "user:cat");
+    EXPECT_EQ(list[2].origin, "user");
+    EXPECT_EQ(list[2].thumbnailUrl, "file:/data/avatars/cat/idle.png?v=1");
+    EXPECT_EQ(list[2].slotNames.size(), 12u);
     EXPECT_TRUE(log.contains("Imported avatar \"junk\" could not be loaded; hiding it"));
 
     // Cached until refreshed or changed.
     host.avatars.clear();
-    EXPECT_EQ(registry.list().size(), 2u);
-    EXPECT_EQ(registry.list(true).size(), 1u);
+    EXPECT_EQ(registry.list().size(), 3u);
+    EXPECT_EQ(registry.list(true).size(), 2u);
     host.failAvatars = true;
     ASSERT_TRUE(registry.deleteUserAvatar("user:cat").ok());
     EXPECT_EQ(host.deleted, std::vector<std::string>{"cat"});
-    EXPECT_EQ(registry.list().size(), 1u);
+    EXPECT_EQ(registry.list().size(), 2u);
     EXPECT_TRUE(log.contains("Could not list imported avatars"));
 }
 
@@ -300,7 +318,7 @@ TEST(Registry, SavesSendTwoSpaceJsonAndDropTheCachedList) {
     tiko::test::PageLogCapture log;
     CharacterLoader loader(host, log);
     AvatarRegistry registry(host, loader, log);
-    EXPECT_EQ(registry.list().size(), 1u);
+    const std::size_t builtIn = registry.list().size();
     host.avatars = {{"cat", "/data/avatars/cat",
                      buildStillAvatarManifest("cat", "Cat", {{"idle", "png"}}).value().dump(),
                      "1"}};
@@ -310,7 +328,7 @@ TEST(Registry, SavesSendTwoSpaceJsonAndDropTheCachedList) {
     EXPECT_EQ(id.value(), "user:cat");
     ASSERT_EQ(host.savedManifests.size(), 1u);
     EXPECT_EQ(host.savedManifests[0].rfind("cat|{\n  \"schemaVersion\": 2,\n", 0), 0u);
-    EXPECT_EQ(registry.list().size(), 2u); // the cache was dropped
+    EXPECT_EQ(registry.list().size(), builtIn + 1); // the cache was dropped
 
     EXPECT_EQ(registry.saveStillAvatar("dog", "Dog", {{"happy", "png", "..."}}).error(),
               "An avatar needs at least a \"Normal\" image.");

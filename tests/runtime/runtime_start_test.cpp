@@ -137,6 +137,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  "The operating system reported no displays"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Both built-in characters come from the program's own pack: chosen before the start, and
+// chosen while the companion runs.
+TEST(RuntimeStart, EachBuiltInCharacterIsPutOnWhenChosen) {
+    for (const std::string id : {"tobble", "wimble"}) {
+        SCOPED_TRACE(id);
+        ScratchDir dir;
+        RuntimeSim sim(dir.path());
+        sim.storeSettings({{"character", {{"characterId", id}}}});
+        sim.start();
+        sim.runFor(1);
+        EXPECT_EQ(sim.rt().loadedAvatarId(), id);
+        EXPECT_EQ(sim.rt().manifest().id, id);
+    }
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
+    sim.start();
+    sim.runFor(1);
+    ASSERT_EQ(sim.rt().loadedAvatarId(), "tobble");
+    sim.rt().settingsStore()->update({{"character", {{"characterId", "wimble"}}}});
+    sim.runFor(1);
+    EXPECT_EQ(sim.rt().loadedAvatarId(), "wimble");
+    EXPECT_EQ(sim.rt().manifest().name, "Tiko Wimble");
+    EXPECT_EQ(sim.rt().manifest().animations.size(), 36u);
+}
+
 TEST(RuntimeStart, TheChosenAvatarStillMissingAtTheFirstSettingsStaysOnTobble) {
     ScratchDir dir;
     RuntimeSim sim(dir.path());

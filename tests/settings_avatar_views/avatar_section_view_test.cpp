@@ -119,6 +119,23 @@ TEST_F(AvatarSection, StillPicturesBecomeTheAvatarOnTheDesktop) {
     EXPECT_EQ(page.settings().character.avatarRevision, 2);
 }
 
+TEST_F(AvatarSection, TheBuiltInCousinIsOfferedBesideTobbleAndCanBeWorn) {
+    QToolButton* tobble = named<QToolButton>("Tiko Tobble");
+    QToolButton* cousin = named<QToolButton>("Tiko Wimble");
+    ASSERT_NE(tobble, nullptr);
+    ASSERT_NE(cousin, nullptr);
+    EXPECT_FALSE(cousin->isChecked());
+    EXPECT_FALSE(cousin->icon().isNull()) << "its thumbnail";
+    EXPECT_EQ(named<QPushButton>("Delete Tiko Wimble"), nullptr) << "built-in, not the user's";
+
+    QTest::mouseClick(cousin, Qt::LeftButton);
+    QApplication::processEvents(); // the grid is drawn again with its new tiles
+    EXPECT_EQ(page.settings().character.characterId, "wimble");
+    ASSERT_NE(named<QToolButton>("Tiko Wimble"), nullptr);
+    EXPECT_TRUE(named<QToolButton>("Tiko Wimble")->isChecked());
+    EXPECT_FALSE(named<QToolButton>("Tiko Tobble")->isChecked());
+}
+
 TEST_F(AvatarSection, AFileThatCannotBeUsedIsToldInTheImporter) {
     QTest::mouseClick(named<QPushButton>("Add still pictures…"), Qt::LeftButton);
     QApplication::processEvents();

@@ -25,10 +25,13 @@ TEST(AvatarPicker, ListsEveryAvatarMarksTheChosenOneAndChoosesAnother) {
     const std::string mini = rig.addStillAvatar("mini-me", "Mini Me");
     rig.picker.open();
     const AvatarPickerView& view = rig.picker.view();
-    ASSERT_EQ(tileIds(view), (std::vector<std::string>{"tobble", "user:mini-me"}));
+    ASSERT_EQ(tileIds(view), (std::vector<std::string>{"tobble", "wimble", "user:mini-me"}));
     EXPECT_TRUE(tile(view, "tobble").chosen);
-    EXPECT_FALSE(tile(view, "tobble").deletable);
-    EXPECT_EQ(tile(view, "tobble").line, "Built in · 36 poses"); // its own 24 poses on top
+    for (const std::string builtIn : {"tobble", "wimble"}) {
+        EXPECT_FALSE(tile(view, builtIn).deletable) << builtIn;
+        // Its own 24 poses on top of the base ones.
+        EXPECT_EQ(tile(view, builtIn).line, "Built in · 36 poses") << builtIn;
+    }
     EXPECT_TRUE(tile(view, mini).deletable);
     EXPECT_EQ(tile(view, mini).line.rfind("Yours · ", 0), 0u) << tile(view, mini).line;
     EXPECT_EQ(view.posesFor, "tobble");
@@ -47,13 +50,13 @@ TEST(AvatarPicker, AListThatCannotBeReadSaysSoAndStillOffersTheBuiltInAvatars) {
     rig.host.listFailure = "permission denied";
     rig.picker.open();
     EXPECT_EQ(rig.picker.view().error, "Could not read the list of avatars.");
-    EXPECT_EQ(tileIds(rig.picker.view()), (std::vector<std::string>{"tobble"}));
+    EXPECT_EQ(tileIds(rig.picker.view()), (std::vector<std::string>{"tobble", "wimble"}));
     EXPECT_TRUE(rig.log.contains("Could not list avatars"));
 
     rig.host.listFailure.reset();
     rig.picker.open();
     EXPECT_FALSE(rig.picker.view().error);
-    EXPECT_EQ(tileIds(rig.picker.view()).size(), 2u);
+    EXPECT_EQ(tileIds(rig.picker.view()).size(), 3u);
 }
 
 TEST(AvatarPicker, DeletingTheWornAvatarGoesBackToTobbleAndRaisesTheRevision) {
@@ -65,7 +68,7 @@ TEST(AvatarPicker, DeletingTheWornAvatarGoesBackToTobbleAndRaisesTheRevision) {
     rig.host.failure = "disk full";
     rig.picker.remove(mini);
     EXPECT_EQ(rig.picker.view().error, "disk full");
-    EXPECT_EQ(tileIds(rig.picker.view()).size(), 2u) << "a failed delete keeps the avatar";
+    EXPECT_EQ(tileIds(rig.picker.view()).size(), 3u) << "a failed delete keeps the avatar";
     EXPECT_EQ(rig.character().characterId, mini);
     EXPECT_FALSE(rig.picker.view().busy);
 
@@ -73,7 +76,7 @@ TEST(AvatarPicker, DeletingTheWornAvatarGoesBackToTobbleAndRaisesTheRevision) {
     rig.picker.remove("tobble"); // built in: not deletable
     rig.picker.remove(mini);
     EXPECT_FALSE(rig.picker.view().error);
-    EXPECT_EQ(tileIds(rig.picker.view()), (std::vector<std::string>{"tobble"}));
+    EXPECT_EQ(tileIds(rig.picker.view()), (std::vector<std::string>{"tobble", "wimble"}));
     EXPECT_EQ(rig.character().characterId, "tobble");
     EXPECT_EQ(rig.character().avatarRevision, 1);
     EXPECT_TRUE(tile(rig.picker.view(), "tobble").chosen);
