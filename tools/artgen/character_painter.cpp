@@ -1,5 +1,8 @@
 #include "character_painter.h"
 
+#include "character_features.h"
+#include "painter_shapes.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +16,6 @@ namespace tiko::artgen {
 namespace {
 
 // Shared by the whole family; the fur, belly and eye colours come with each look.
-const QColor kOutline(0x3b, 0x2c, 0x4a);
 const QColor kPupil(0x2b, 0x20, 0x3c);
 const QColor kMouthInside(0xa8, 0x35, 0x4a);
 const QColor kTongue(0xff, 0x88, 0x96);
@@ -21,10 +23,7 @@ const QColor kTear(0x7c, 0xc8, 0xff);
 const QColor kSweat(0x9a, 0xdc, 0xff);
 const QColor kWhite(0xff, 0xff, 0xff);
 
-constexpr double kLine = 5.0;
 constexpr double kArmWidth = 16.0;
-constexpr double kBodyW = 130.0;
-constexpr double kBodyH = 138.0;
 constexpr double kCenterX = 123.0;
 constexpr double kBodyBottom = 241.0;
 constexpr double kFaceX = 13.0;
@@ -32,25 +31,6 @@ constexpr double kEyeY = -kBodyH * 0.58;
 
 constexpr double deg(double d) {
     return d * std::numbers::pi / 180.0;
-}
-
-QPen outlinePen(double w = kLine) {
-    QPen pen(kOutline, w);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
-QPainterPath bodyPath(double w, double h) {
-    const double r = w / 2;
-    QPainterPath path;
-    path.moveTo(0, -h);
-    path.cubicTo(r * 0.62, -h, r, -h * 0.74, r, -h * 0.44);
-    path.cubicTo(r, -h * 0.12, r * 0.78, 0, 0, 0);
-    path.cubicTo(-r * 0.78, 0, -r, -h * 0.12, -r, -h * 0.44);
-    path.cubicTo(-r, -h * 0.74, -r * 0.62, -h, 0, -h);
-    path.closeSubpath();
-    return path;
 }
 
 QPointF shoulder(bool front) {
@@ -95,16 +75,6 @@ void drawArm(QPainter& p, const CharacterLook& look, const Arm& arm, bool front)
     }
 }
 
-void drawEllipse(QPainter& p, QPointF c, double rx, double ry, const QBrush& brush, double line) {
-    p.setBrush(brush);
-    if (line > 0) {
-        p.setPen(outlinePen(line));
-    } else {
-        p.setPen(Qt::NoPen);
-    }
-    p.drawEllipse(c, rx, ry);
-}
-
 void drawFoot(QPainter& p, const CharacterLook& look, QPointF c, bool front, bool sole) {
     QLinearGradient g(c.x(), c.y() - 10, c.x(), c.y() + 10);
     g.setColorAt(0, front ? look.fur : look.furShade);
@@ -112,53 +82,6 @@ void drawFoot(QPainter& p, const CharacterLook& look, QPointF c, bool front, boo
     drawEllipse(p, c, sole ? 13 : 20, sole ? 15 : 10.5, g, kLine);
     if (sole) {
         drawEllipse(p, c + QPointF(0, 2), 6, 7, look.earInner, 0);
-    }
-}
-
-void drawRoundEar(QPainter& p, const CharacterLook& look, QPointF c, double r, double tilt) {
-    p.save();
-    p.translate(c);
-    p.rotate(tilt);
-    QRadialGradient g(QPointF(-r * 0.3, -r * 0.4), r * 1.4);
-    g.setColorAt(0, look.furLight);
-    g.setColorAt(1, look.fur);
-    drawEllipse(p, {0, 0}, r, r * 1.08, g, kLine);
-    drawEllipse(p, {0, r * 0.12}, r * 0.52, r * 0.6, look.earInner, 0);
-    p.restore();
-}
-
-// A tall ear with a rounded tip; its base hides behind the head.
-void drawPointedEar(QPainter& p, const CharacterLook& look, QPointF c, double r, double tilt) {
-    p.save();
-    p.translate(c);
-    p.rotate(tilt);
-    const auto shape = [](double w) {
-        QPainterPath ear;
-        ear.moveTo(-w, w * 0.7);
-        ear.cubicTo(-w * 1.1, -w * 0.5, -w * 0.4, -w * 1.6, 0, -w * 2);
-        ear.cubicTo(w * 0.4, -w * 1.6, w * 1.1, -w * 0.5, w, w * 0.7);
-        ear.closeSubpath();
-        return ear;
-    };
-    QRadialGradient g(QPointF(-r * 0.3, -r * 0.8), r * 2);
-    g.setColorAt(0, look.furLight);
-    g.setColorAt(1, look.fur);
-    p.setBrush(g);
-    p.setPen(outlinePen());
-    p.drawPath(shape(r));
-    p.setBrush(look.earInner);
-    p.setPen(Qt::NoPen);
-    p.drawPath(shape(r * 0.55).translated(0, r * 0.1));
-    p.restore();
-}
-
-void drawEars(QPainter& p, const CharacterLook& look) {
-    if (look.ears == EarShape::Round) {
-        drawRoundEar(p, look, {-kBodyW * 0.27, -kBodyH * 0.92}, 15, -18);
-        drawRoundEar(p, look, {kBodyW * 0.25, -kBodyH * 0.93}, 16, 16);
-    } else {
-        drawPointedEar(p, look, {-kBodyW * 0.28, -kBodyH * 0.9}, 14, -24);
-        drawPointedEar(p, look, {kBodyW * 0.26, -kBodyH * 0.91}, 15, 20);
     }
 }
 
@@ -427,45 +350,6 @@ void drawMouth(QPainter& p, const CharacterLook& look, const Pose& pose) {
     }
 }
 
-const QColor kLeaf(0x8c, 0xd0, 0x4e);
-const QColor kLeafVein(0x5e, 0x9e, 0x32);
-
-void drawCrown(QPainter& p, const CharacterLook& look) {
-    if (look.crown == CrownShape::Tuft) {
-        QPainterPath tuft;
-        tuft.moveTo(-4, -kBodyH + 2);
-        tuft.cubicTo(-8, -kBodyH - 14, 8, -kBodyH - 22, 12, -kBodyH - 10);
-        tuft.cubicTo(6, -kBodyH - 14, 2, -kBodyH - 8, 4, -kBodyH + 2);
-        p.setBrush(look.fur);
-        p.setPen(outlinePen(4));
-        p.drawPath(tuft);
-        return;
-    }
-    // A sprout: a short stem with two leaves, the front one larger.
-    const QPointF top(3, -kBodyH - 20);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(outlinePen(4.5));
-    QPainterPath stem;
-    stem.moveTo(0, -kBodyH + 3);
-    stem.quadTo(-3, -kBodyH - 10, top.x(), top.y());
-    p.drawPath(stem);
-    for (int side : {-1, 1}) {
-        const double size = side > 0 ? 22 : 17;
-        const QPointF tip = top + QPointF(side * size, -size * 0.5);
-        const QPointF mid = (top + tip) / 2;
-        const QPointF bulge(size * 0.2, side * size * 0.45);
-        QPainterPath leaf;
-        leaf.moveTo(top);
-        leaf.quadTo(mid - bulge, tip);
-        leaf.quadTo(mid + bulge, top);
-        p.setBrush(kLeaf);
-        p.setPen(outlinePen(3.5));
-        p.drawPath(leaf);
-        p.setPen(QPen(kLeafVein, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(top + (tip - top) * 0.2, top + (tip - top) * 0.75);
-    }
-}
-
 void drawBody(QPainter& p, const CharacterLook& look, const Pose& pose) {
     const QPainterPath body = bodyPath(kBodyW, kBodyH);
     QRadialGradient fur(QPointF(-kBodyW * 0.14, -kBodyH * 0.72), kBodyW * 0.95);
@@ -527,92 +411,6 @@ void drawBody(QPainter& p, const CharacterLook& look, const Pose& pose) {
             }
         }
     }
-}
-
-void drawPuffTail(QPainter& p, const CharacterLook& look) {
-    QRadialGradient g(QPointF(-kBodyW / 2 - 6, -kBodyH * 0.22), 16);
-    g.setColorAt(0, look.furLight);
-    g.setColorAt(1, look.fur);
-    drawEllipse(p, {-kBodyW / 2 - 2, -kBodyH * 0.2}, 12, 11, g, kLine);
-}
-
-// A long plume curling up behind the back, lighter toward its tip.
-void drawPlumeTail(QPainter& p, const CharacterLook& look) {
-    const double x = -kBodyW / 2;
-    QPainterPath tail;
-    tail.moveTo(x + 8, -kBodyH * 0.1);
-    tail.cubicTo(x - 26, -kBodyH * 0.08, x - 36, -kBodyH * 0.4, x - 16, -kBodyH * 0.52);
-    tail.cubicTo(x - 22, -kBodyH * 0.38, x - 6, -kBodyH * 0.3, x + 8, -kBodyH * 0.34);
-    tail.closeSubpath();
-    QLinearGradient g(QPointF(x, -kBodyH * 0.15), QPointF(x - 22, -kBodyH * 0.5));
-    g.setColorAt(0, look.fur);
-    g.setColorAt(0.6, look.furLight);
-    g.setColorAt(1, look.belly);
-    p.setBrush(g);
-    p.setPen(outlinePen());
-    p.drawPath(tail);
-}
-
-void drawTail(QPainter& p, const CharacterLook& look) {
-    if (look.tail == TailShape::Puff) {
-        drawPuffTail(p, look);
-    } else {
-        drawPlumeTail(p, look);
-    }
-}
-
-// A knitted scarf wound once round the middle of the body, its loose end hanging down the back.
-void drawScarf(QPainter& p, const Scarf& scarf) {
-    QPainterPath band;
-    band.moveTo(-kBodyW, -kBodyH * 0.3);
-    band.quadTo(16, -kBodyH * 0.17, kBodyW, -kBodyH * 0.3);
-    band.lineTo(kBodyW, -kBodyH * 0.18);
-    band.quadTo(16, -kBodyH * 0.05, -kBodyW, -kBodyH * 0.18);
-    band.closeSubpath();
-    // Slightly wider than the body, so the wool stands out from the fur.
-    band = band.intersected(bodyPath(kBodyW + 6, kBodyH + 3));
-
-    QPainterPath end;
-    end.moveTo(-40, -kBodyH * 0.2);
-    end.lineTo(-22, -kBodyH * 0.19);
-    end.lineTo(-26, 2);
-    end.lineTo(-45, 0);
-    end.closeSubpath();
-
-    QLinearGradient wool(0, -kBodyH * 0.3, 0, 0);
-    wool.setColorAt(0, scarf.wool.lighter(112));
-    wool.setColorAt(1, scarf.wool.darker(115));
-    p.setBrush(wool);
-    p.setPen(outlinePen(3.5));
-    p.drawPath(end);
-    p.save();
-    p.setClipPath(end);
-    p.setPen(QPen(scarf.stripe, 4.5));
-    for (double y : {-kBodyH * 0.11, -kBodyH * 0.05}) {
-        p.drawLine(QPointF(-50, y), QPointF(-18, y + 1));
-    }
-    p.restore();
-    p.setPen(outlinePen(2.5));
-    for (int i = 0; i < 4; ++i) {
-        const double fx = -43 + i * 5.5;
-        p.drawLine(QPointF(fx, 1), QPointF(fx - 1, 7));
-    }
-
-    p.setBrush(wool);
-    p.setPen(Qt::NoPen);
-    p.drawPath(band);
-    p.save();
-    p.setClipPath(band);
-    QPainterPath stripe;
-    stripe.moveTo(-kBodyW, -kBodyH * 0.24);
-    stripe.quadTo(16, -kBodyH * 0.11, kBodyW, -kBodyH * 0.24);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(scarf.stripe, 4));
-    p.drawPath(stripe);
-    p.restore();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(outlinePen(3.5));
-    p.drawPath(band);
 }
 
 void drawDrop(QPainter& p, QPointF tip, double size, const QColor& color) {
