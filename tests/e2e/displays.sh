@@ -42,7 +42,9 @@ start_xorg with-tray
 add_output DUMMY1 1920x1080 --right-of DUMMY0
 case $CASE in
 gone)
-    start_with_settings '{"behavior":{"intensity":"active"}}' "$(remembered_at 2800 DUMMY1)"
+    # Roaming without moves of its own: no display holds it, and it stays where it was left.
+    start_with_settings '{"display":{"mode":"roam","allowMonitorTransitions":false},
+        "behavior":{"intensity":"active"}}' "$(remembered_at 2800 DUMMY1)"
     w=$(overlay_window)
     wait_until 10 on_display "$w" DUMMY1 || fail "the character is not on DUMMY1: $(window_geometry "$w")"
     walking() {
