@@ -47,7 +47,8 @@ fi
 mkdir -p "$E2E_DIR/provider"
 python3 "$here/fake_ai_provider.py" "$E2E_DIR/provider" "$MESSAGE" >"$E2E_DIR/provider.out" 2>&1 &
 e2e_track $!
-wait_until 10 test -s "$E2E_DIR/provider/port" || fail "the provider did not start"
+# (Another run goes on beside this one: on a busy machine Python takes a while to start.)
+wait_until 30 test -s "$E2E_DIR/provider/port" || fail "the provider did not start"
 PORT=$(cat "$E2E_DIR/provider/port")
 KEY="sk-e2e-$RANDOM$RANDOM-for-the-provider-only"
 "$INVOKE_BIN" save_ai_api_key "{\"provider\":\"custom\",\"apiKey\":\"$KEY\"}" >/dev/null ||

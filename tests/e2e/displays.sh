@@ -38,11 +38,22 @@ resting_on() {
 
 size_of() { window_geometry "$1" | cut -d' ' -f3,4; }
 
+# most_drawn WINDOW [BASELINE]: the most pixels drawn in the window over a second of its
+# animation (see drawn_in).
+most_drawn() {
+    local most=0 n
+    for _ in 1 2 3 4 5 6; do
+        n=$(drawn_in "$@") && ((n > most)) && most=$n
+        sleep 0.15
+    done
+    echo "$most"
+}
+
 start_xorg with-tray
 add_output DUMMY1 1920x1080 --right-of DUMMY0
 case $CASE in
 gone)
-    # Roaming without moves of its own: no display holds it, and it stays where it was left.
+    # No display pinned and no moves of its own: it stays on DUMMY1 until that goes.
     start_with_settings '{"display":{"mode":"roam","allowMonitorTransitions":false},
         "behavior":{"intensity":"active"}}' "$(remembered_at 2800 DUMMY1)"
     w=$(overlay_window)
@@ -101,7 +112,10 @@ follow)
         fi
         ((x >= last_x)) || fail "the character turned back on its way to the edge: from $last_x to $x"
         ((x - last_x > longest)) && longest=$((x - last_x))
-        ((x != last_x)) && [ -z "$edge_x" ] && e2e_log "set off $((SECONDS - moved_at)) s after the pointer came"
+        if ((x != last_x)) && [ -z "${set_off:-}" ]; then
+            set_off=1
+            e2e_log "set off $((SECONDS - moved_at)) s after the pointer came"
+        fi
         last_x=$x edge_x=$((x + width))
         sleep 0.05
     done
@@ -122,23 +136,25 @@ scale)
     w=$(overlay_window)
     wait_until 10 resting_on "$w" DUMMY1 || fail "the character does not stand on DUMMY1: $(window_geometry "$w")"
     read -r large_width large_height < <(size_of "$w")
-    large_pixels=$(drawn_in "$w")
+    large_pixels=$(most_drawn "$w")
     e2e_log "on DUMMY1: $(window_geometry "$w"), $large_pixels pixels drawn"
+    # DUMMY0 as it is without the character: the tray host's panel there is not the character.
+    import -window root "$E2E_DIR/without.png" || fail "no screenshot"
 
     output_off DUMMY1
     wait_until 5 resting_on "$w" DUMMY0 || fail "the character did not come back to DUMMY0: $(window_geometry "$w")"
     read -r width height < <(size_of "$w")
-    pixels=$(drawn_in "$w")
+    pixels=$(most_drawn "$w" "$E2E_DIR/without.png")
     e2e_log "on DUMMY0: $(window_geometry "$w"), $pixels pixels drawn"
     ((large_width == 2 * width && large_height == 2 * height)) ||
         fail "the character is ${large_width}x$large_height on DUMMY1 and ${width}x$height on DUMMY0"
-    # Whole: as much of it drawn as on DUMMY1, a quarter of the device pixels (the pose may
-    # differ a little between the two moments).
-    ((pixels * 4 > large_pixels * 6 / 10 && pixels * 4 < large_pixels * 16 / 10)) ||
+    # Whole: as much of it drawn as on DUMMY1, in a quarter of the device pixels.
+    ((pixels * 4 > large_pixels * 8 / 10 && pixels * 4 < large_pixels * 12 / 10)) ||
         fail "$pixels pixels drawn on DUMMY0 against $large_pixels on DUMMY1"
 
     add_output DUMMY1 1920x1080 --right-of DUMMY0
-    wait_until 20 resting_on "$w" DUMMY1 || fail "the character did not go back to DUMMY1: $(window_geometry "$w")"
+    # From the middle of DUMMY0 to the shared edge at 70 px/s, the jump and the landing.
+    wait_until 30 resting_on "$w" DUMMY1 || fail "the character did not go back to DUMMY1: $(window_geometry "$w")"
     [ "$(size_of "$w")" = "$large_width $large_height" ] ||
         fail "the character is $(size_of "$w") on DUMMY1 now, ${large_width}x$large_height before"
     ;;

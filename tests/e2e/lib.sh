@@ -399,13 +399,19 @@ tray_menu_visible() {
     return 1
 }
 
-# Opens the tray menu with a left click on our icon, as a user would.
+# Opens the tray menu with a left click on our icon, as a user would; on a busy machine a click
+# may go unanswered, and a second one is tried.
 open_tray_menu() {
-    local pos
-    pos=$(tray_icon_centre) || fail "our icon is not docked in the tray"
-    # shellcheck disable=SC2086
-    xdotool mousemove $pos click 1
-    wait_until 5 tray_menu_visible || fail "the tray menu did not open on a left click"
+    local pos attempt
+    for attempt in 1 2; do
+        pos=$(tray_icon_centre) || fail "our icon is not docked in the tray"
+        # shellcheck disable=SC2086
+        xdotool mousemove $pos click 1
+        wait_until 5 tray_menu_visible && return 0
+        e2e_log "the tray menu did not open on a left click (attempt $attempt)"
+        sleep 0.6 # two clicks closer than this would be a double click
+    done
+    fail "the tray menu did not open on a left click"
 }
 
 # choose_tray_item KEYS...: opens the menu and picks an item with the keyboard
