@@ -176,6 +176,46 @@ TEST_F(DisplayMoves, FollowMeFollowsTheCursorOnlyWhenItStays) {
     expectStandingOn("Second");
 }
 
+// Follow-me and roam on every layout: the pointer resting on "Second" brings the character there
+// (acted out where the displays touch), and roaming takes it to another display by itself.
+TEST_F(DisplayMoves, FollowMeAndRoamReachAnotherDisplayOnEveryLayout) {
+    for (const Layout& layout : kLayouts) {
+        for (const char* mode : {"follow-me", "roam"}) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + mode);
+            ScratchDir d;
+            RuntimeSim s{d.path()};
+            for (const Monitor& m : layout.others) {
+                s.monitors.monitors.push_back(m);
+            }
+            const Rect second = layout.others[0].bounds; // physical
+            s.cursor.at = {second.x + second.width / 2, second.y + second.height / 2};
+            settings::Json stored = kInfoLinesKept;
+            stored.merge_patch(
+                {{"display", {{"mode", mode}}},
+                 {"character", {{"autonomousBehavior", std::string(mode) == "roam"}}},
+                 {"behavior", {{"sleepWhenIdle", false}}}});
+            s.startStandingAt(900, stored);
+            ASSERT_TRUE(s.runUntil(
+                [&] {
+                    return s.rt().currentDisplay().id != "Main" &&
+                           !s.rt().monitors().transitionActive() &&
+                           s.rt().movement().getSnapshot().mode == MovementMode::Idle;
+                },
+                600));
+            if (std::string(mode) == "follow-me") {
+                EXPECT_EQ(s.rt().currentDisplay().id, "Second");
+                EXPECT_TRUE(s.log.contains(layout.touching ? "Monitor transition complete"
+                                                           : "Moved directly to \"Second\""));
+            }
+            const Rect& area = s.rt().currentDisplay().workArea;
+            const Point p = s.rt().movement().getSnapshot().position;
+            EXPECT_GE(p.x, area.x);
+            EXPECT_LE(p.x + 128, area.right());
+            EXPECT_LE(p.y + 128, area.bottom());
+        }
+    }
+}
+
 // Roam: on its own the character now and then goes to another display, only while it stands.
 TEST_F(DisplayMoves, RoamingWandersToAnotherDisplayNowAndThen) {
     start(kLayouts[4], 900,
