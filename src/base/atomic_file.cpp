@@ -7,8 +7,16 @@
 #include <system_error>
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <io.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -17,12 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Drawn from the system for every name: an engine seeded once would hand a forked process
+// its parent's names, and one killed before its rename leaves a name taken.
 std::string randomSuffix() {
-    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    static thread_local std::random_device device;
     static constexpr char digits[] = "0123456789abcdef";
     std::string s(12, '0');
-    for (auto& c : s) {
-        c = digits[engine() % 16];
+    for (std::size_t i = 0; i < s.size(); i += 6) {
+        auto bits = device();
+        for (std::size_t j = i; j < i + 6; ++j, bits >>= 4) {
+            s[j] = digits[bits % 16];
+        }
     }
     return s;
 }
@@ -35,9 +48,51 @@ int flushToDisk(std::FILE* f) {
 #endif
 }
 
+Status replace(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+    // Write-through: the call returns only once the rename is on disk.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
+        0) {
+        return Status::failure(std::system_category().message(static_cast<int>(GetLastError())));
+    }
+#else
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        return Status::failure(ec.message());
+    }
+#endif
+    return {};
+}
+
 } // namespace
 
+Status syncFolder(const fs::path& folder) {
+#ifdef _WIN32
+    (void)folder;
+    return {};
+#else
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return Status::failure(std::strerror(errno));
+    }
+    const int synced = ::fsync(fd);
+    const int syncErrno = errno;
+    ::close(fd);
+    if (synced != 0 && syncErrno != EINVAL && syncErrno != ENOTSUP) {
+        return Status::failure(std::strerror(syncErrno));
+    }
+    return {};
+#endif
+}
+
 Status writeFileAtomically(const fs::path& target, std::string_view bytes) {
+    return writeFileAtomically(target, bytes, syncFolder);
+}
+
+Status writeFileAtomically(const fs::path& target, std::string_view bytes,
+                           const FolderSync& flushFolder) {
     // Hidden, unique, and in the same folder so that the rename never crosses file systems.
     std::string name = ".";
     name += target.filename().string();
@@ -63,12 +118,13 @@ Status writeFileAtomically(const fs::path& target, std::string_view bytes) {
         fs::remove(temp, ignored);
         return Status::failure(std::strerror(!written ? writeErrno : flushErrno));
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
+    if (Status renamed = replace(temp, target); !renamed) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return Status::failure(ec.message());
+        return renamed;
+    }
+    if (Status synced = flushFolder(target.parent_path()); !synced) {
+        return Status::failure("Could not flush the folder: " + synced.error());
     }
     return {};
 }

@@ -80,11 +80,11 @@ Result<std::string> DiskAvatarFiles::readFile(const fs::path& file) {
 
 Status DiskAvatarFiles::writeFile(const fs::path& file, std::string_view bytes) {
     // Flushed to disk before the folder holding it is renamed into place.
-    return writeFileAtomically(file, bytes);
+    return writeFileAtomically(file, bytes, flushFolder_);
 }
 
 Status DiskAvatarFiles::replaceFile(const fs::path& file, std::string_view bytes) {
-    return writeFileAtomically(file, bytes);
+    return writeFileAtomically(file, bytes, flushFolder_);
 }
 
 Status DiskAvatarFiles::createDirectories(const fs::path& folder) {
@@ -102,7 +102,15 @@ Status DiskAvatarFiles::removeAll(const fs::path& path) {
 Status DiskAvatarFiles::rename(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
-    return fromErrorCode(ec);
+    if (ec) {
+        return fromErrorCode(ec);
+    }
+    // Folders swap in and out by renames: each must be on disk before the next one.
+    Status synced = flushFolder_(to.parent_path());
+    if (synced && from.parent_path() != to.parent_path()) {
+        synced = flushFolder_(from.parent_path());
+    }
+    return synced;
 }
 
 std::int64_t DiskAvatarFiles::modifiedMs(const fs::path& path) {

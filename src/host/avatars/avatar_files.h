@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/atomic_file.h"
 #include "base/result.h"
 
 #include <cstdint>
@@ -41,9 +42,12 @@ bool isUtf8(std::string_view text);
 // Whether a folder entry's name is well-formed UTF-8 (records can only carry such names).
 bool hasUtf8Name(const fs::path& entry);
 
-// The real disk.
+// The real disk. Every write and rename is flushed, the folder it changed included.
 class DiskAvatarFiles final : public AvatarFiles {
 public:
+    explicit DiskAvatarFiles(FolderSync flushFolder = syncFolder)
+        : flushFolder_(std::move(flushFolder)) {}
+
     bool isDirectory(const fs::path& path) override;
     bool exists(const fs::path& path) override;
     Result<std::vector<fs::path>> list(const fs::path& folder) override;
@@ -54,6 +58,9 @@ public:
     Status removeAll(const fs::path& path) override;
     Status rename(const fs::path& from, const fs::path& to) override;
     std::int64_t modifiedMs(const fs::path& path) override;
+
+private:
+    FolderSync flushFolder_;
 };
 
 // Names of the folders in `parent` that listings show: well-formed UTF-8, not hidden (not

@@ -1,5 +1,6 @@
 #include "linux_secret_protector.h"
 
+#include "base/atomic_file.h"
 #include "host/ai/keys/base64.h"
 
 #include <cerrno>
@@ -119,6 +120,8 @@ std::optional<std::string> decodeMasterKey(std::string_view text) {
 // Writes a new file readable only by its owner; never replaces an existing one.
 bool createPrivateFile(const fs::path& target, const std::string& content, std::string* error) {
     const fs::path temp = target.string() + "." + std::to_string(::getpid()) + ".tmp";
+    // Left by a run that was killed here and had the same process id; nothing else uses it.
+    ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = std::strerror(errno);
@@ -134,6 +137,10 @@ bool createPrivateFile(const fs::path& target, const std::string& content, std::
     ::unlink(temp.c_str());
     if (!linked) {
         *error = std::strerror(written ? linkErr : err);
+        return false;
+    }
+    if (Status synced = syncFolder(target.parent_path()); !synced) {
+        *error = synced.error();
         return false;
     }
     return true;
