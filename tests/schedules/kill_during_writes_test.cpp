@@ -5,18 +5,16 @@
 #ifndef _WIN32
 
 #include "database/storage_test_support.h"
+#include "support/killed_writer.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/reminder_repository.h"
 #include "ui/shared/settings/settings_repository.h"
 #include "ui/shared/settings/settings_store.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace tiko::schedules {
@@ -64,9 +62,7 @@ public:
         if (!ok) {
             _exit(4);
         }
-        if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) {
-            _exit(5);
-        }
+        test::reportRoundDone(ackFd, n);
     }
 }
 
@@ -132,25 +128,11 @@ TEST(KillDuringWrites, DatabaseAlwaysOpensWithWholeRows) {
     std::int64_t first = 1;
     int killedMidway = 0;
     for (int round = 0; round < 40; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeForever(dir.path(), first, fds[1]);
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 40000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << WEXITSTATUS(status);
-        std::int64_t lastAck = first - 1, n;
-        while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) {
-            lastAck = n;
-        }
-        close(fds[0]);
+        const auto writer =
+            test::killWriterAfter(std::chrono::microseconds(2000 + rng() % 40000), first - 1,
+                                  [&](int doneFd) { writeForever(dir.path(), first, doneFd); });
+        ASSERT_EQ(writer.error, "");
+        const std::int64_t lastAck = writer.lastDone;
 
         const Snapshot after = readBack(dir.path());
         expectOldOrNew(after.settings, before.settings, first, lastAck, "settings");
