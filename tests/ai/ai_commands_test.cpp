@@ -2,11 +2,16 @@
 #include "host/ai/commands/ai_commands.h"
 #include "host/ai/keys/base64.h"
 #include "host/ai/keys/linux_secret_protector.h"
+#include "host/ai/usage/daily_usage.h"
 #include "loopback_server.h"
+#include "support/file_size_limit.h"
+#include "support/recording_logger.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace tiko::ai {
 namespace {
@@ -66,6 +71,11 @@ protected:
     std::string generate(const ActivityCommentRequest& r) {
         const auto result = generate_activity_comment(r, context_);
         return result ? result.value().dump() : "error " + result.error();
+    }
+
+    std::uint32_t usageToday() const {
+        const auto count = DailyUsage(dataDir()).count("2026-03-04");
+        return count ? count.value() : 0xFFFFFFFFu;
     }
 
     void writeUsage(const std::string& date, int count) {
@@ -138,14 +148,105 @@ TEST_F(AiCommands, DailyLimitTable) {
     }
 }
 
-TEST_F(AiCommands, FailedCallsAreNotCountedAndFallbackRepliesAre) {
+TEST_F(AiCommands, FailedCallsGiveTheirReservationBack) {
+    // One call is left under the cap: calls that fail after it was reserved must not use it up.
+    writeUsage("2026-03-04", 1);
+    auto capped = request();
+    capped.maxCallsPerDay = 2;
+    auto noModel = capped;
+    noModel.model = " ";
     server_.respondWith({500, "boom", "text/plain"});
-    EXPECT_EQ(generate(request()), "error provider_error: HTTP 500: boom");
-    EXPECT_EQ(fileText(dataDir() / "ai-usage.json"), "<missing>");
+    EXPECT_EQ(generate(capped), "error provider_error: HTTP 500: boom");
+    EXPECT_EQ(generate(noModel), "error provider_error: Model name cannot be empty");
+    EXPECT_EQ(usageToday(), 1u);
+
     server_.respondWith({200, R"({"choices":[{"message":{"content":"Just prose."}}]})"});
-    EXPECT_EQ(generate(request()), R"({"mood":"funny","message":"Just prose."})");
+    EXPECT_EQ(generate(capped), R"({"mood":"funny","message":"Just prose."})");
     EXPECT_EQ(fileText(dataDir() / "ai-usage.json"),
-              "{\n  \"date\": \"2026-03-04\",\n  \"count\": 1\n}");
+              "{\n  \"date\": \"2026-03-04\",\n  \"count\": 2\n}");
+    EXPECT_EQ(generate(capped), "error daily_limit: Daily AI call limit reached (2/2 today)");
+    EXPECT_EQ(server_.requests().size(), 2u);
+}
+
+TEST_F(AiCommands, ConcurrentRequestsNeverPassTheCap) {
+    // Two calls are left under the cap of 3; four requests race while the provider is slow.
+    writeUsage("2026-03-04", 1);
+    CannedResponse slow{200, R"({"choices":[{"message":{"content":"Slow but sure."}}]})"};
+    slow.answerAfter = std::chrono::milliseconds(300);
+    server_.respondWith(slow);
+    auto capped = request();
+    capped.maxCallsPerDay = 3;
+
+    // Plain threads, whose start and join ThreadSanitizer follows, where it cannot see Qt's.
+    std::vector<std::string> results(4);
+    std::vector<std::thread> threads;
+    for (std::string& out : results) {
+        threads.emplace_back([this, &capped, &out] { out = generate(capped); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+
+    const auto granted = std::count(results.begin(), results.end(),
+                                    R"({"mood":"funny","message":"Slow but sure."})");
+    const auto refused = std::count(results.begin(), results.end(),
+                                    "error daily_limit: Daily AI call limit reached (3/3 today)");
+    EXPECT_EQ(granted, 2) << ::testing::PrintToString(results);
+    EXPECT_EQ(refused, 2) << ::testing::PrintToString(results);
+    EXPECT_EQ(server_.requests().size(), 2u);
+    EXPECT_EQ(usageToday(), 3u);
+}
+
+TEST_F(AiCommands, UsageThatCannotBeRecorded) {
+    test::RecordingLogger logger;
+    context_.logger = &logger;
+    const fs::path usable = dataDir();
+    const fs::path fileAsFolder = usable.parent_path() / "not-a-folder";
+    writeUsage("2026-03-04", 1);
+    ASSERT_TRUE(writeFileAtomically(fileAsFolder, "x"));
+    const std::string stored = fileText(usable / "ai-usage.json");
+
+    const struct {
+        const char* name;
+        fs::path folder;
+        std::uint32_t cap;
+        std::string reason; // start of the error
+        bool sent;
+    } cases[] = {
+        {"file size limit", usable, 5, "Could not save AI usage file: File too large", false},
+        {"data folder is a file", fileAsFolder, 5, "Could not create app data directory: ", false},
+        {"no cap to enforce", usable, 0, "Could not save AI usage file: File too large", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logger.records.clear();
+        context_.appDataDir = c.folder;
+        auto r = request();
+        r.maxCallsPerDay = c.cap;
+        const std::size_t before = server_.requests().size();
+        std::string got;
+        {
+            // Root writes through any permission; a size limit stops it all the same.
+            const test::FileSizeLimit limit(8);
+            got = generate(r);
+        }
+        EXPECT_EQ(server_.requests().size(), before + (c.sent ? 1 : 0));
+        EXPECT_EQ(fileText(usable / "ai-usage.json"), stored);
+        ASSERT_EQ(logger.records.size(), 1u) << got;
+        const auto& record = logger.records[0];
+        EXPECT_EQ(record.target, "tiko_mer_lib::commands::ai");
+        if (c.sent) {
+            EXPECT_EQ(got.rfind("{", 0), 0u) << got;
+            EXPECT_EQ(record.level, log::Level::Warn);
+            EXPECT_EQ(record.message, "AI call not counted: " + c.reason);
+            continue;
+        }
+        const std::string prefix = "error usage_unavailable: ";
+        ASSERT_EQ(got.rfind(prefix + c.reason, 0), 0u) << got;
+        EXPECT_EQ(record.level, log::Level::Error);
+        EXPECT_EQ(record.message, "AI comment not sent, the daily usage cannot be recorded: " +
+                                      got.substr(prefix.size()));
+    }
 }
 
 TEST_F(AiCommands, TokenBudgetIsClamped) {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -88,6 +89,29 @@ InvokeOutcome InvokeSandbox::run(const std::string& name, const std::string& jso
     prepare(process, extraEnv);
     process.start(TIKO_INVOKE_BIN,
                   {QString::fromStdString(name), QString::fromUtf8(jsonArgs.c_str())});
+    return finish(process);
+}
+
+std::vector<InvokeOutcome> InvokeSandbox::runTogether(const std::string& name,
+                                                      const std::string& jsonArgs,
+                                                      std::size_t copies) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (std::size_t i = 0; i < copies; ++i) {
+        processes.push_back(std::make_unique<QProcess>());
+        prepare(*processes.back(), {});
+    }
+    for (const auto& process : processes) {
+        process->start(TIKO_INVOKE_BIN,
+                       {QString::fromStdString(name), QString::fromUtf8(jsonArgs.c_str())});
+    }
+    std::vector<InvokeOutcome> outcomes;
+    for (const auto& process : processes) {
+        outcomes.push_back(finish(*process));
+    }
+    return outcomes;
+}
+
+InvokeOutcome InvokeSandbox::finish(QProcess& process) {
     InvokeOutcome outcome;
     if (!process.waitForStarted(kRunLimitMs)) {
         outcome.err = "could not start the tool: " + process.errorString().toStdString();

@@ -35,6 +35,10 @@ public:
     InvokeOutcome run(const std::string& name, const std::string& jsonArgs,
                       const std::map<std::string, std::string>& extraEnv = {});
 
+    // Starts `copies` runs of `tiko-mer-invoke NAME ARGS` at once and waits for all of them.
+    std::vector<InvokeOutcome> runTogether(const std::string& name, const std::string& jsonArgs,
+                                           std::size_t copies);
+
     // Starts `tiko-mer-invoke NAME ARGS`, lets it run for `after` and kills it (SIGKILL).
     // Gives whether it was still running then; a run that ended first is waited for.
     bool runAndKill(const std::string& name, const std::string& jsonArgs,
@@ -46,6 +50,8 @@ public:
 
 private:
     void prepare(QProcess& process, const std::map<std::string, std::string>& extraEnv) const;
+    // Waits for a started run and keeps its outcome (a stuck run is killed by its id).
+    InvokeOutcome finish(QProcess& process);
 
     QTemporaryDir root_;
     std::filesystem::path home_;

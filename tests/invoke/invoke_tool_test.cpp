@@ -7,6 +7,8 @@
 #include "support/program_versions.h"
 
 #include <QDate>
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -185,7 +187,32 @@ TEST_F(InvokeTool, FailedCommentsAreReportedAndNotCounted) {
     EXPECT_EQ(malformed.exitCode, 1);
     EXPECT_NE(malformed.out.find("missing field `appName`"), std::string::npos) << malformed.out;
 
-    EXPECT_FALSE(fs::exists(usageFile())) << readText(usageFile());
+    // Every failed call gave back the call it had counted before it was sent.
+    EXPECT_EQ(readText(usageFile()), "{\n  \"date\": \"" + today() + "\",\n  \"count\": 0\n}");
+}
+
+TEST_F(InvokeTool, RunsStartedTogetherShareTheDailyCap) {
+    // One call is left under the cap of 2, and the provider is slow enough that every run
+    // checks the count while the first call is still out.
+    fs::create_directories(box_.appData());
+    std::ofstream(usageFile()) << R"({"date":")" + today() + R"(","count":1})";
+    const std::string answer = R"({"mood":"sad","message":"Only one of us.","model":"m"})";
+    CannedResponse slow{200, chatAnswer("m", R"({"mood":"sad","message":"Only one of us."})")};
+    slow.answerAfter = std::chrono::milliseconds(2000);
+    server_.respondWith(slow);
+
+    std::vector<std::string> outs;
+    for (const InvokeOutcome& r : box_.runTogether(
+             "generate_activity_comment", commentArgs(commentRequest(server_.baseUrl())), 3)) {
+        outs.push_back(r.err.empty() ? r.out : r.out + " / " + r.err);
+    }
+    EXPECT_EQ(std::count(outs.begin(), outs.end(), answer), 1) << ::testing::PrintToString(outs);
+    EXPECT_EQ(std::count(outs.begin(), outs.end(),
+                         "daily_limit: Daily AI call limit reached (2/2 today)"),
+              2)
+        << ::testing::PrintToString(outs);
+    EXPECT_EQ(server_.requests().size(), 1u);
+    EXPECT_EQ(readText(usageFile()), "{\n  \"date\": \"" + today() + "\",\n  \"count\": 2\n}");
 }
 
 TEST_F(InvokeTool, KeysRoundTripAndNeverShowInTheClear) {

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     tiko::host::CommandDispatcher dispatcher(tasks);
     const auto secretProtector = tiko::host::makeSecretProtector(paths);
     tiko::host::CommandEnvironment environment;
-    environment.ai = tiko::ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
+    environment.ai = tiko::ai::AiCommandContext{paths.appData, secretProtector.get(), {}, &logger};
     environment.avatars = tiko::avatars::AvatarCommandContext{paths.appData, &logger};
     // For trying the version check against a local server; any address is taken here, while
     // the program's own TIKO_MER_VERSION_ENDPOINT takes loopback addresses only.

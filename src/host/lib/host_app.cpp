@@ -131,7 +131,7 @@ int runHost(QApplication& app) {
                                                 const std::string& message) {
         return tray.showNotification(title, message);
     };
-    environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}};
+    environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}, &logger};
     environment.avatars = avatars::AvatarCommandContext{paths.appData, &logger};
     environment.update = versionCheckOptions(logger);
     registerAllCommands(commands, environment);

@@ -17,6 +17,7 @@ inline constexpr std::string_view kTray = "tiko_mer_lib::tray";
 inline constexpr std::string_view kMigration = "tiko_mer_lib::migration";
 inline constexpr std::string_view kPlatformWindows = "tiko_mer_lib::platform::windows";
 inline constexpr std::string_view kAvatars = "tiko_mer_lib::commands::avatars";
+inline constexpr std::string_view kAi = "tiko_mer_lib::commands::ai";
 } // namespace target
 
 // Where host records go. Implementations must be safe to call from any thread.

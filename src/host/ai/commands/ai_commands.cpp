@@ -154,30 +154,17 @@ std::uint32_t clampMaxTokens(std::optional<std::uint32_t> maxTokens) {
     return maxTokens ? std::clamp<std::uint32_t>(*maxTokens, 128, 8192) : 1500;
 }
 
-Result<Json> generate_activity_comment(const ActivityCommentRequest& request,
-                                       const AiCommandContext& context) {
-    std::string usageKey = text::trimWhiteSpace(request.localDate.value_or(""));
-    if (usageKey.empty()) {
-        usageKey = "unknown";
-    }
-    const bool counted = request.enforceDailyLimit.value_or(true) && usageKey != "unknown";
-    const std::uint32_t cap = request.maxCallsPerDay.value_or(0);
+namespace {
 
-    if (counted && cap > 0) {
-        if (!context.appDataDir) {
-            return failure("provider_error: Could not resolve app data directory: " +
-                           context.appDataDir.error());
-        }
-        const auto count = DailyUsage(context.appDataDir.value()).count(usageKey);
-        if (!count) {
-            return failure("provider_error: " + count.error());
-        }
-        if (count.value() >= cap) {
-            return failure("daily_limit: Daily AI call limit reached (" +
-                           std::to_string(count.value()) + "/" + std::to_string(cap) + " today)");
-        }
+void logAi(const AiCommandContext& context, log::Level level, const std::string& message) {
+    if (context.logger) {
+        context.logger->log(level, log::target::kAi, message);
     }
+}
 
+// Steps from the key to the parsed reply; the caller has dealt with the daily count.
+Result<Json> commentFromProvider(const ActivityCommentRequest& request,
+                                 const AiCommandContext& context) {
     if (!context.appDataDir) {
         return failure("Could not resolve app data directory: " + context.appDataDir.error());
     }
@@ -203,11 +190,6 @@ Result<Json> generate_activity_comment(const ActivityCommentRequest& request,
     const ParsedComment parsed =
         parse_comment_reply(reply.text, request.persona, request.availablePoses);
 
-    if (counted) {
-        // A comment that cannot be counted is still shown.
-        (void)DailyUsage(context.appDataDir.value()).increment(usageKey);
-    }
-
     Json result;
     result["mood"] = std::string(moodName(parsed.mood));
     result["message"] = parsed.message;
@@ -218,6 +200,62 @@ Result<Json> generate_activity_comment(const ActivityCommentRequest& request,
         result["pose"] = *parsed.pose;
     }
     return result;
+}
+
+} // namespace
+
+Result<Json> generate_activity_comment(const ActivityCommentRequest& request,
+                                       const AiCommandContext& context) {
+    std::string usageKey = text::trimWhiteSpace(request.localDate.value_or(""));
+    if (usageKey.empty()) {
+        usageKey = "unknown";
+    }
+    const bool counted = request.enforceDailyLimit.value_or(true) && usageKey != "unknown";
+    const std::uint32_t cap = request.maxCallsPerDay.value_or(0);
+
+    // The call is counted before it is sent and given back if it fails, so that concurrent
+    // requests (another thread, another process) see it while it is in flight.
+    bool reserved = false;
+    if (counted && !context.appDataDir && cap > 0) {
+        return failure("provider_error: Could not resolve app data directory: " +
+                       context.appDataDir.error());
+    }
+    if (counted && context.appDataDir) {
+        using Outcome = DailyUsage::Reservation::Outcome;
+        const auto reservation = DailyUsage(context.appDataDir.value()).reserve(usageKey, cap);
+        switch (reservation.outcome) {
+        case Outcome::Granted:
+            reserved = true;
+            break;
+        case Outcome::LimitReached:
+            return failure("daily_limit: Daily AI call limit reached (" +
+                           std::to_string(reservation.countBefore) + "/" + std::to_string(cap) +
+                           " today)");
+        case Outcome::Unreadable:
+        case Outcome::Unrecorded:
+            if (cap == 0) {
+                // Without a cap the count only informs; the comment goes ahead uncounted.
+                logAi(context, log::Level::Warn, "AI call not counted: " + reservation.error);
+            } else if (reservation.outcome == Outcome::Unreadable) {
+                return failure("provider_error: " + reservation.error);
+            } else {
+                // Sending uncounted would lift the cap without anyone noticing.
+                logAi(context, log::Level::Error,
+                      "AI comment not sent, the daily usage cannot be recorded: " +
+                          reservation.error);
+                return failure("usage_unavailable: " + reservation.error);
+            }
+            break;
+        }
+    }
+
+    auto answer = commentFromProvider(request, context);
+    if (!answer && reserved) {
+        if (auto released = DailyUsage(context.appDataDir.value()).release(usageKey); !released) {
+            logAi(context, log::Level::Warn, "A failed AI call stays counted: " + released.error());
+        }
+    }
+    return answer;
 }
 
 Result<Json> test_ai_connection(AiProviderId provider, const std::string& model,

@@ -5,15 +5,17 @@
 #include "host/ai/keys/secret_protector.h"
 #include "host/ai/providers/provider_client.h"
 #include "host/commands/command_args.h"
+#include "host/logging/logger.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-// Bodies of the AI host commands. None of them logs, none of them touches the UI, and all of
-// them are safe to run on a worker thread: the two files are guarded per process and the
-// network calls run their own event loop.
+// Bodies of the AI host commands. None of them touches the UI, and all of them are safe to run
+// on a worker thread: the usage file is guarded across processes, the key store per process,
+// and the network calls run their own event loop. They log only what no answer tells: a daily
+// count that could not be kept.
 namespace tiko::ai {
 
 using Json = host::Json;
@@ -24,6 +26,7 @@ struct AiCommandContext {
     Result<std::filesystem::path> appDataDir;
     SecretProtector* protector = nullptr;
     ProviderCallOptions network; // the time-out and, in tests, extra trusted CAs
+    log::Logger* logger = nullptr;
 };
 
 // Argument readers for the dispatcher; they throw host::ArgumentError with the standard texts.

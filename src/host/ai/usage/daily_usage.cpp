@@ -1,10 +1,10 @@
 #include "daily_usage.h"
 
 #include "base/atomic_file.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/file_lock.h"
 
+#include <chrono>
 #include <limits>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -15,15 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The lock covers one read and one small write; a holder that keeps it this long is stuck.
+constexpr std::chrono::seconds kUsageLockPatience{10};
+
 struct Record {
     std::string date;
     std::uint32_t count = 0;
 };
-
-std::mutex& usageMutex() {
-    static std::mutex m;
-    return m;
-}
 
 Result<std::optional<Record>> readRecord(const fs::path& file) {
     std::error_code ec;
@@ -50,13 +48,42 @@ Result<std::optional<Record>> readRecord(const fs::path& file) {
         Record{date->get<std::string>(), static_cast<std::uint32_t>(count->get<std::uint64_t>())});
 }
 
+Status writeRecord(const fs::path& file, const Record& record) {
+    nlohmann::ordered_json doc;
+    doc["date"] = record.date;
+    doc["count"] = record.count;
+    std::string text;
+    try {
+        text = doc.dump(2);
+    } catch (const nlohmann::json::exception& e) {
+        return Status::failure(std::string("Could not serialize AI usage: ") + e.what());
+    }
+    if (auto written = writeFileAtomically(file, text); !written) {
+        return Status::failure("Could not save AI usage file: " + written.error());
+    }
+    return {};
+}
+
+Result<FileLock> lockUsage(const fs::path& dir, const fs::path& lockFile) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        return Result<FileLock>::failure("Could not create app data directory: " + ec.message());
+    }
+    auto lock = FileLock::acquire(lockFile, kUsageLockPatience);
+    if (!lock) {
+        return Result<FileLock>::failure("Could not lock AI usage file: " + lock.error());
+    }
+    return lock;
+}
+
 } // namespace
 
 DailyUsage::DailyUsage(fs::path appDataDir)
     : dir_(std::move(appDataDir)) {}
 
 Result<std::uint32_t> DailyUsage::count(const std::string& date) const {
-    std::lock_guard lock(usageMutex());
+    // Whole-file writes let readers go without the lock.
     auto record = readRecord(file());
     if (!record) {
         return Result<std::uint32_t>::failure(record.error());
@@ -67,37 +94,48 @@ Result<std::uint32_t> DailyUsage::count(const std::string& date) const {
     return record.value()->count;
 }
 
-Status DailyUsage::increment(const std::string& date) {
-    std::lock_guard lock(usageMutex());
-    auto read = readRecord(file());
+DailyUsage::Reservation DailyUsage::reserve(const std::string& date, std::uint32_t cap) {
+    using Outcome = Reservation::Outcome;
+    const auto lock = lockUsage(dir_, lockFile());
+    if (!lock) {
+        return {Outcome::Unrecorded, 0, lock.error()};
+    }
+    const auto read = readRecord(file());
     if (!read) {
-        return Status::failure(read.error());
+        return {Outcome::Unreadable, 0, read.error()};
     }
     Record record{date, 0};
     if (read.value() && read.value()->date == date) {
         record = *read.value();
     }
+    const std::uint32_t before = record.count;
+    if (cap > 0 && before >= cap) {
+        return {Outcome::LimitReached, before, {}};
+    }
     if (record.count < std::numeric_limits<std::uint32_t>::max()) {
         ++record.count;
     }
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec) {
-        return Status::failure("Could not create app data directory: " + ec.message());
+    if (auto written = writeRecord(file(), record); !written) {
+        return {Outcome::Unrecorded, before, written.error()};
     }
-    nlohmann::ordered_json doc;
-    doc["date"] = record.date;
-    doc["count"] = record.count;
-    std::string text;
-    try {
-        text = doc.dump(2);
-    } catch (const nlohmann::json::exception& e) {
-        return Status::failure(std::string("Could not serialize AI usage: ") + e.what());
+    return {Outcome::Granted, before, {}};
+}
+
+Status DailyUsage::release(const std::string& date) {
+    const auto lock = lockUsage(dir_, lockFile());
+    if (!lock) {
+        return Status::failure(lock.error());
     }
-    if (auto written = writeFileAtomically(file(), text); !written) {
-        return Status::failure("Could not save AI usage file: " + written.error());
+    const auto read = readRecord(file());
+    if (!read) {
+        return Status::failure(read.error());
     }
-    return {};
+    if (!read.value() || read.value()->date != date || read.value()->count == 0) {
+        return {};
+    }
+    Record record = *read.value();
+    --record.count;
+    return writeRecord(file(), record);
 }
 
 } // namespace tiko::ai
