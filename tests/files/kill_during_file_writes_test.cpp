@@ -46,6 +46,11 @@ std::optional<Json> avatarCommand(const fs::path& dir, const std::string& name, 
     return answer;
 }
 
+// One more call counted on the day, as a comment request does.
+bool countCall(ai::DailyUsage& usage) {
+    return usage.reserve(kDay, 0).outcome == ai::DailyUsage::Reservation::Outcome::Granted;
+}
+
 // Round n writes n everywhere (one more call counted), then reports n as done.
 [[noreturn]] void rewriteForever(const fs::path& dir, std::int64_t first, int doneFd) {
     ai::DailyUsage usage(dir);
@@ -53,7 +58,7 @@ std::optional<Json> avatarCommand(const fs::path& dir, const std::string& name, 
     ai::KeyStore keys(dir, protector);
     for (std::int64_t n = first;; ++n) {
         const std::string tag = std::to_string(n);
-        const bool ok = usage.increment(kDay) && keys.save(ai::AiProviderId::Groq, "key-" + tag) &&
+        const bool ok = countCall(usage) && keys.save(ai::AiProviderId::Groq, "key-" + tag) &&
                         ai::LinuxSecretProtector(dir / "keys" / tag, false).protect("x") &&
                         avatarCommand(dir, "save_user_avatar",
                                       {{"id", "kid"},
@@ -130,7 +135,8 @@ void expectFinishedOrNext(std::int64_t value, std::int64_t old, std::int64_t fir
 TEST(KillDuringFileWrites, EveryFileReadsBackWholeAfterEachKill) {
     test::ScratchDir dir;
     // Written here first: every writer is forked from a process that has made temporary names.
-    ASSERT_TRUE(ai::DailyUsage(dir.path()).increment(kDay));
+    ai::DailyUsage usage(dir.path());
+    ASSERT_TRUE(countCall(usage));
     Versions before = readBack(dir.path());
     std::mt19937 rng(11);
     std::int64_t first = 1;
