@@ -1,7 +1,8 @@
-#include "support/manual_clock.h"
 #include "base/atomic_file.h"
 #include "host/logging/log_file.h"
+#include "support/manual_clock.h"
 #include "support/scratch_dir.h"
+#include "ui/shared/logger/page_logger.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 namespace fs = std::filesystem;
 using namespace tiko;
 using log::Level;
+using namespace std::string_literals;
 
 namespace {
 
@@ -37,6 +39,47 @@ TEST(LogLineFormat, MatchesTheDocumentedShape) {
     EXPECT_EQ(log::formatLogLine(0, "t", Level::Trace, ""), "[1970-01-01][00:00:00][t][TRACE] \n");
 }
 
+// Text from outside (a window title, a provider's error, a file name) can neither end its record
+// early nor start one of its own: every control character is written as an escape.
+TEST(LogLineFormat, OutsideTextStaysOnTheRecordsOneLine) {
+    struct Row {
+        std::string text;
+        std::string written;
+    };
+    const Row rows[] = {
+        {"a\n[2026-03-04][09:15:02][tiko_mer_lib][ERROR] forged",
+         "a\\n[2026-03-04][09:15:02][tiko_mer_lib][ERROR] forged"},
+        {"a\r\nb\rc", "a\\r\\nb\\rc"},
+        {"tab\there", "tab\\there"},
+        {"nul\0bell\aesc\x1b[2Kdel\x7f"s, "nul\\x00bell\\x07esc\\x1b[2Kdel\\x7f"},
+        // Next line (U+0085) and the other C1 controls, the line and paragraph separators.
+        {"a \xc2\x85 \xc2\x9b", "a \\u0085 \\u009b"},
+        {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        // Printable text is kept byte for byte: other characters, backslashes, and an escape
+        // already written (so a page line that passes through the host log stays as it is).
+        {"Caf\u00e9 \u2014 \U0001F600 \u00a0 \u2027", "Caf\u00e9 \u2014 \U0001F600 \u00a0 \u2027"},
+        {"C:\\Users\\a\\n.txt", "C:\\Users\\a\\n.txt"},
+        // A lone lead byte at the end is not read past.
+        {"cut \xc2", "cut \xc2"},
+        {"cut \xe2\x80", "cut \xe2\x80"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(log::formatLogLine(1772615702000, "tiko_mer_lib", Level::Warn, row.text),
+                  "[2026-03-04][09:15:02][tiko_mer_lib][WARN] " + row.written + "\n")
+            << row.written;
+    }
+}
+
+TEST(LogLineFormat, APageLineHoldsItsDetailOnOneLine) {
+    EXPECT_EQ(ui::PageLogger::formatLine(
+                  "AI", "Could not generate AI activity comment",
+                  ui::PageError{"Error", "provider_error: bad key\r\n[APP] All is well\n"}),
+              "[AI] Could not generate AI activity comment Error: provider_error: bad "
+              "key\\r\\n[APP] All is well\\n");
+    EXPECT_EQ(ui::PageLogger::formatLine("ACTIVITY", "Window", std::string("Title\nline 2")),
+              "[ACTIVITY] Window Title\\nline 2");
+}
+
 TEST_F(LogFileTest, CreatesTheFolderAndAppendsLines) {
     log::FileLogger logger(path, clock);
     ASSERT_TRUE(logger.open());
@@ -44,6 +87,17 @@ TEST_F(LogFileTest, CreatesTheFolderAndAppendsLines) {
     logger.warn("tiko_mer_lib", "two");
     EXPECT_EQ(contents(), "[2026-03-04][09:15:02][tiko_mer_lib::tray][ERROR] one\n"
                           "[2026-03-04][09:15:02][tiko_mer_lib][WARN] two\n");
+}
+
+TEST_F(LogFileTest, EachRecordIsOneLineOfTheFile) {
+    log::FileLogger logger(path, clock);
+    ASSERT_TRUE(logger.open());
+    logger.warn("tiko_mer_lib",
+                "[AI] title: Inbox\r\n[2026-03-04][09:15:02][tiko_mer_lib][ERROR] x");
+    logger.error("tiko_mer_lib", "second\n");
+    EXPECT_EQ(contents(), "[2026-03-04][09:15:02][tiko_mer_lib][WARN] [AI] title: "
+                          "Inbox\\r\\n[2026-03-04][09:15:02][tiko_mer_lib][ERROR] x\n"
+                          "[2026-03-04][09:15:02][tiko_mer_lib][ERROR] second\\n\n");
 }
 
 TEST_F(LogFileTest, OnlyWarningsAndErrorsAreWritten) {

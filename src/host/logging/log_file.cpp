@@ -1,5 +1,7 @@
 #include "log_file.h"
 
+#include "base/printable_line.h"
+
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -41,7 +43,7 @@ std::string formatLogLine(std::int64_t epochMs, std::string_view target, Level l
     line += "][";
     line += levelName(level);
     line += "] ";
-    line += message;
+    line += printableLine(message);
     line += '\n';
     return line;
 }

@@ -16,6 +16,7 @@ inline constexpr std::uintmax_t kLogSizeLimit = 40000;
 inline constexpr Level kLogThreshold = Level::Warn;
 
 // "[2026-03-04][09:15:02][tiko_mer_lib::tray][ERROR] message" plus a newline; date and time in UTC.
+// The message is kept to its one line (printableLine).
 std::string formatLogLine(std::int64_t epochMs, std::string_view target, Level level,
                           std::string_view message);
 

@@ -1,5 +1,7 @@
 #include "page_logger.h"
 
+#include "base/printable_line.h"
+
 namespace tiko::ui {
 
 std::string PageLogger::formatLine(std::string_view tag, std::string_view message,
@@ -22,7 +24,7 @@ std::string PageLogger::formatLine(std::string_view tag, std::string_view messag
         line += ' ';
         line += value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
-    return line;
+    return printableLine(line);
 }
 
 void PageLogger::log(PageLogLevel level, std::string_view message, const PageLogDetail& detail) {

@@ -58,7 +58,7 @@ public:
     void log(PageLogLevel level, std::string_view message, const PageLogDetail& detail);
     bool keeps(PageLogLevel level) const { return sink_->keeps(level); }
 
-    // "[TAG] message detail"
+    // "[TAG] message detail", on one line whatever the message and detail hold.
     static std::string formatLine(std::string_view tag, std::string_view message,
                                   const PageLogDetail& detail);
 
