@@ -3,13 +3,16 @@
 #include "support/scratch_dir.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalServer>
 #include <QTimer>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tiko;
@@ -77,6 +80,52 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     EXPECT_EQ(second.get(), static_cast<int>(SingleInstance::Outcome::HandedOver));
     EXPECT_EQ(receivedArgs, (QStringList{"tiko-mer", "--from-test"}));
     EXPECT_EQ(receivedCwd, "/home/two");
+}
+
+// A first copy that is slow to reach its event loop (a busy machine) still gets the hand-over,
+// and gets it once: the waiting copy keeps its one connection rather than sending again.
+TEST_F(SingleInstanceTest, ASlowFirstCopyGetsTheHandOverOnce) {
+    SingleInstance first(folder);
+    ASSERT_EQ(first.start({}, {}).value(), SingleInstance::Outcome::Primary);
+    int received = 0;
+    QObject::connect(&first, &SingleInstance::secondStart, [&] { ++received; });
+    auto second = std::async(std::launch::async, [this] {
+        SingleInstance copy(folder);
+        auto r = copy.start({}, {});
+        return r.ok() ? static_cast<int>(r.value()) : -1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(second.get(), static_cast<int>(SingleInstance::Outcome::HandedOver));
+    EXPECT_EQ(received, 1);
+}
+
+// A copy holds the guard but never answers (stopped, or hung before or in its event loop): a
+// later start gives up once the answer time is over, and can name the process that holds it.
+TEST_F(SingleInstanceTest, AFirstCopyThatNeverAnswersIsGivenUpOn) {
+    for (const bool listening : {true, false}) {
+        SCOPED_TRACE(listening ? "listening" : "not listening yet");
+        host::InstanceLock held;
+        ASSERT_TRUE(held.tryAcquire(folder).value());
+        // No event loop runs while the later copy waits: the server takes the connection and
+        // the message, as a stopped process's would, and never replies.
+        QLocalServer silent;
+        if (listening) {
+            QLocalServer::removeServer(QString::fromStdString((folder / "instance.sock").string()));
+            ASSERT_TRUE(silent.listen(QString::fromStdString((folder / "instance.sock").string())));
+        }
+        QElapsedTimer waited;
+        waited.start();
+        SingleInstance later(folder, std::chrono::milliseconds(400));
+        auto outcome = later.start({}, {});
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome.value(), SingleInstance::Outcome::Unanswered);
+        EXPECT_GE(waited.elapsed(), 400);
+        EXPECT_LT(waited.elapsed(), 2000);
+        EXPECT_EQ(host::instanceLockHolder(folder), std::optional<std::int64_t>(::getpid()));
+    }
 }
 
 TEST_F(SingleInstanceTest, AfterReleaseTheNextCopyBecomesTheFirst) {

@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "base/clock.h"
+#include "host/app_identity.h"
 #include "host/commands/all_commands.h"
 #include "host/commands/command_dispatcher.h"
 #include "host/commands/qt_task_runner.h"
@@ -34,7 +35,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <string>
 #include <system_error>
 
 namespace tiko::host {
@@ -59,6 +62,18 @@ update::VersionCheckOptions versionCheckOptions(log::Logger& logger) {
     return options;
 }
 
+// A running copy that takes no hand-over (stopped, or hung) must not get a second copy beside
+// it, which would share its database and its tray; the user is told which process to end.
+std::string unansweredStartMessage(const std::filesystem::path& instanceDir) {
+    const auto holder = instanceLockHolder(instanceDir);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(SingleInstance::kAnswerTime).count();
+    return std::string(identity::kProductName) + " is already running" +
+           (holder ? " (process " + std::to_string(*holder) + ")" : std::string()) +
+           " but did not answer within " + std::to_string(seconds) +
+           " s; not starting a second copy";
+}
+
 } // namespace
 
 int runHost(QApplication& app) {
@@ -70,6 +85,10 @@ int runHost(QApplication& app) {
     const auto started = guard.start(app.arguments(), QDir::currentPath());
     if (started.ok() && started.value() == SingleInstance::Outcome::HandedOver) {
         return 0;
+    }
+    if (started.ok() && started.value() == SingleInstance::Outcome::Unanswered) {
+        std::fprintf(stderr, "%s\n", unansweredStartMessage(paths.instanceDir).c_str());
+        return 1;
     }
 
     SystemClock clock;

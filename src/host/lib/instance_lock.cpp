@@ -1,7 +1,9 @@
 #include "instance_lock.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #ifdef _WIN32
@@ -72,9 +74,34 @@ Result<bool> InstanceLock::tryAcquire(const fs::path& folder) {
         return Result<bool>::failure(file.string() + ": " + std::strerror(err));
     }
     fd_ = fd;
+    // Only for a later copy to name the holder when it gets no answer: the lock holds without.
+    const std::string pid = std::to_string(::getpid());
+    [[maybe_unused]] const bool named =
+        ::ftruncate(fd, 0) == 0 && ::write(fd, pid.data(), pid.size()) > 0;
 #endif
     held_ = true;
     return true;
+}
+
+std::optional<std::int64_t> instanceLockHolder(const fs::path& folder) {
+#ifdef _WIN32
+    (void)folder;
+    return std::nullopt;
+#else
+    const int fd = ::open((folder / "instance.lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    char text[24] = {};
+    const auto n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    char* end = nullptr;
+    const long long pid = n > 0 ? std::strtoll(text, &end, 10) : 0;
+    if (pid <= 0 || end != text + n) {
+        return std::nullopt;
+    }
+    return pid;
+#endif
 }
 
 void InstanceLock::release() {

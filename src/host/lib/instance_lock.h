@@ -2,7 +2,9 @@
 
 #include "base/result.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace tiko::host {
 
@@ -30,6 +32,10 @@ private:
     int fd_ = -1;
 #endif
 };
+
+// The process that holds the lock in `folder`, as it wrote itself into the lock file; nothing
+// when that cannot be told (no holder, or Windows, where the held file cannot be read).
+std::optional<std::int64_t> instanceLockHolder(const std::filesystem::path& folder);
 
 // Makes sure `folder` exists, belongs to this user and is closed to everyone else.
 Status ensurePrivateFolder(const std::filesystem::path& folder);

@@ -1,7 +1,7 @@
 #include "single_instance.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,12 +10,12 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 
 namespace tiko::host {
 namespace {
 
-constexpr int kHandOverAttemptsMs = 3000;
-constexpr int kIoTimeoutMs = 1000;
+constexpr int kConnectTimeoutMs = 1000;
 constexpr qint64 kMaxMessageBytes = 64 * 1024;
 
 QString fromPath(const std::filesystem::path& p) {
@@ -24,9 +24,11 @@ QString fromPath(const std::filesystem::path& p) {
 
 } // namespace
 
-SingleInstance::SingleInstance(std::filesystem::path folder, QObject* parent)
+SingleInstance::SingleInstance(std::filesystem::path folder, std::chrono::milliseconds answerTime,
+                               QObject* parent)
     : QObject(parent)
-    , folder_(std::move(folder)) {}
+    , folder_(std::move(folder))
+    , answerTime_(answerTime) {}
 
 SingleInstance::~SingleInstance() {
     release();
@@ -48,8 +50,7 @@ QString SingleInstance::serverName() const {
 
 Result<SingleInstance::Outcome> SingleInstance::start(const QStringList& arguments,
                                                       const QString& workingFolder) {
-    QElapsedTimer waited;
-    waited.start();
+    const QDeadlineTimer deadline(answerTime_);
     for (;;) {
         auto acquired = lock_.tryAcquire(folder_);
         if (!acquired) {
@@ -62,15 +63,19 @@ Result<SingleInstance::Outcome> SingleInstance::start(const QStringList& argumen
             }
             return Outcome::Primary;
         }
-        auto handed = handOver(arguments, workingFolder);
-        if (handed.ok() && handed.value()) {
+        switch (handOver(arguments, workingFolder, deadline)) {
+        case HandOver::Taken:
             return Outcome::HandedOver;
+        case HandOver::Unanswered:
+            return Outcome::Unanswered;
+        case HandOver::NoListener:
+        case HandOver::Dropped:
+            // The first copy may still be starting (locked but not yet listening), or may be
+            // ending right now (and the lock about to free): try again until the deadline.
+            break;
         }
-        // The first copy may still be starting (locked but not yet listening), or may be
-        // ending right now (and the lock about to free): try again for a short while.
-        if (waited.elapsed() > kHandOverAttemptsMs) {
-            return Result<Outcome>::failure("another copy is running but does not answer" +
-                                            (handed.ok() ? std::string() : ": " + handed.error()));
+        if (deadline.hasExpired()) {
+            return Outcome::Unanswered;
         }
         QThread::msleep(50);
     }
@@ -102,27 +107,38 @@ Status SingleInstance::listen() {
     return {};
 }
 
-Result<bool> SingleInstance::handOver(const QStringList& arguments, const QString& workingFolder) {
+SingleInstance::HandOver SingleInstance::handOver(const QStringList& arguments,
+                                                  const QString& workingFolder,
+                                                  const QDeadlineTimer& deadline) {
     const QString name = serverName();
     if (name.isEmpty()) {
-        return false;
+        return HandOver::NoListener;
     }
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(kIoTimeoutMs)) {
-        return Result<bool>::failure(socket.errorString().toStdString());
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        return HandOver::NoListener;
     }
+    // One message per start: a copy that is slow to answer gets this one connection until the
+    // deadline, rather than a new one (and a second settings window request) per attempt. A
+    // stopped copy takes the connection and the bytes all the same, so only the answer tells.
     QJsonObject message{{"args", QJsonArray::fromStringList(arguments)}, {"cwd", workingFolder}};
     socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
-    if (!socket.waitForBytesWritten(kIoTimeoutMs)) {
-        return Result<bool>::failure(socket.errorString().toStdString());
-    }
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kIoTimeoutMs)) {
-            return Result<bool>::failure(socket.errorString().toStdString());
+        if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0) {
+            return HandOver::Dropped;
+        }
+        if (deadline.hasExpired()) {
+            return HandOver::Unanswered;
+        }
+        const auto left = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
+        if (socket.bytesToWrite() > 0) {
+            socket.waitForBytesWritten(left);
+        } else {
+            socket.waitForReadyRead(left);
         }
     }
-    return socket.readLine().trimmed() == "ok";
+    return socket.readLine().trimmed() == "ok" ? HandOver::Taken : HandOver::Dropped;
 }
 
 void SingleInstance::acceptConnection() {

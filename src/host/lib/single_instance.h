@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
+class QDeadlineTimer;
 class QLocalServer;
 
 namespace tiko::host {
@@ -17,9 +19,15 @@ namespace tiko::host {
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { Primary, HandedOver };
+    // Unanswered: a copy holds the guard but took no hand-over within the answer time (it
+    // hangs, or is stopped); the later copy must not run beside it.
+    enum class Outcome { Primary, HandedOver, Unanswered };
 
-    explicit SingleInstance(std::filesystem::path folder, QObject* parent = nullptr);
+    static constexpr std::chrono::milliseconds kAnswerTime{5000};
+
+    explicit SingleInstance(std::filesystem::path folder,
+                            std::chrono::milliseconds answerTime = kAnswerTime,
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
 
     Result<Outcome> start(const QStringList& arguments, const QString& workingFolder);
@@ -32,12 +40,16 @@ Q_SIGNALS:
     void secondStart(const QStringList& arguments, const QString& workingFolder);
 
 private:
+    enum class HandOver { Taken, NoListener, Dropped, Unanswered };
+
     Status listen();
-    Result<bool> handOver(const QStringList& arguments, const QString& workingFolder);
+    HandOver handOver(const QStringList& arguments, const QString& workingFolder,
+                      const QDeadlineTimer& deadline);
     void acceptConnection();
     QString serverName() const;
 
     std::filesystem::path folder_;
+    std::chrono::milliseconds answerTime_;
     InstanceLock lock_;
     std::unique_ptr<QLocalServer> server_;
 };
