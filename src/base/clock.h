@@ -21,4 +21,20 @@ public:
     }
 };
 
+// Milliseconds from an arbitrary start that only ever move forward, whatever the wall clock is
+// set to; compared with a Clock it tells when the wall clock was set.
+class MonotonicClock {
+public:
+    virtual ~MonotonicClock() = default;
+    virtual std::int64_t elapsedMs() const = 0;
+};
+
+class SteadyClock final : public MonotonicClock {
+public:
+    std::int64_t elapsedMs() const override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+};
+
 } // namespace tiko
