@@ -258,6 +258,30 @@ TEST_F(Director, ACheckThatStoresSchedulesSaysSoOnce) {
     EXPECT_EQ(told, 1) << "nothing was stored";
 }
 
+TEST_F(Director, AClockSetBackReschedulesAtTheNextCheckAndStoresIt) {
+    log.verbose = true;
+    int told = 0;
+    director.onSchedulesWritten([&] { ++told; });
+    busy = true;
+    const std::int64_t tea = (kStart / kMin + 5) * kMin;
+    Alarm daily = alarm("tea", tea);
+    daily.repeatDaily = true;
+    adoptSaved({reminder("water", kStart + 45 * kMin, 45)}, {daily});
+    skip(10 * kMin);
+    ASSERT_EQ(told, 1) << "tea rang";
+    clock.jump(-60 * kMin);
+    const std::int64_t setBackTo = clock.nowMs();
+    skip(30 * kSec);
+    EXPECT_GT(nextOf("water"), setBackTo + 45 * kMin);
+    EXPECT_LE(nextOf("water"), setBackTo + 45 * kMin + 30 * kSec);
+    EXPECT_EQ(stored("water").nextTrigger, nextOf("water"));
+    EXPECT_EQ(director.alarmScheduler().alarms()[0].nextTrigger, tea) << "tea time comes again";
+    EXPECT_EQ(alarmRepo->loadAll().value()[0].nextTrigger, tea);
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(
+        log.contains("[REMINDER] The clock jumped 60 min back; alarms follow the local time"));
+}
+
 TEST_F(Director, StartingWithoutSavedStateStillRingsAlarmsAndComments) {
     director.startWithout();
     EXPECT_TRUE(director.reminderScheduler().reminders().empty());

@@ -36,14 +36,18 @@ constexpr std::int64_t kSec = 1000;
 constexpr std::int64_t kMin = 60'000;
 
 // The timers' time is the clock's, so a check fires with the clock at its exact due moment.
-class TimersClock final : public Clock {
+// Timers run on monotonic time: `jump` sets the wall clock alone.
+class TimersClock final : public Clock, public MonotonicClock {
 public:
     explicit TimersClock(const ManualTimers& timers)
         : timers_(&timers) {}
-    std::int64_t nowMs() const override { return timers_->nowMs(); }
+    std::int64_t nowMs() const override { return timers_->nowMs() + jumpedMs_; }
+    std::int64_t elapsedMs() const override { return timers_->nowMs(); }
+    void jump(std::int64_t ms) { jumpedMs_ += ms; }
 
 private:
     const ManualTimers* timers_;
+    std::int64_t jumpedMs_ = 0;
 };
 
 struct PlayRecord {
@@ -114,6 +118,7 @@ protected:
                       [this](const Announcement& a) { notified.push_back(a); }},
         sound,
         timers,
+        clock,
         clock,
         zone,
         log};

@@ -260,9 +260,9 @@ public:
         : database(dataDir, log)
         , avatars(log)
         , tickLoop(frames, clock, log)
-        , ports{clock,       random,      timers,  log,      monitors,   cursor, clickThrough,
-                windowFrame, window,      nullptr, tickLoop, commands,   bus,    avatars,
-                database,    broadcaster, sound,   zone,     &visibility} {
+        , ports{clock,        clock,       random,      timers,  log,      monitors,   cursor,
+                clickThrough, windowFrame, window,      nullptr, tickLoop, commands,   bus,
+                avatars,      database,    broadcaster, sound,   zone,     &visibility} {
         frames.nowMs = &elapsedMs;
     }
 

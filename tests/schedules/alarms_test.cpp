@@ -1,7 +1,7 @@
 #include "base/clock.h"
-#include "support/manual_clock.h"
 #include "database/storage_test_support.h"
 #include "schedules/zone_guard.h"
+#include "support/manual_clock.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/alarm_scheduler.h"
@@ -42,7 +42,7 @@ protected:
 
 TEST_P(AlarmsInZone, WarningThenAlarmThenTomorrowOrOff) {
     for (const bool daily : {true, false}) {
-        AlarmScheduler s(clock, tz, sink);
+        AlarmScheduler s(clock, clock, tz, sink);
         clock.set(localMs(2024, 1, 15, 6, 0));
         s.restore({sevenOClock(15, daily)});
         EXPECT_EQ(s.sleepMs(), 30'000);
@@ -73,7 +73,7 @@ TEST_P(AlarmsInZone, WarningThenAlarmThenTomorrowOrOff) {
 }
 
 TEST_P(AlarmsInZone, StartingTenSecondsBeforeGivesNoWarning) {
-    AlarmScheduler s(clock, tz, sink);
+    AlarmScheduler s(clock, clock, tz, sink);
     clock.set(localMs(2024, 7, 10, 6, 59, 50));
     Alarm a = sevenOClock(15, true);
     reschedule(a, clock.nowMs(), tz);
@@ -99,7 +99,7 @@ TEST_P(AlarmsInZone, StartingLateRingsWithinTheGraceOtherwiseSkips) {
         {20, false, false, localMs(2024, 7, 10, 7, 0)},
     };
     for (const auto& c : cases) {
-        AlarmScheduler s(clock, tz, sink);
+        AlarmScheduler s(clock, clock, tz, sink);
         Alarm a = sevenOClock(15, c.daily);
         reschedule(a, localMs(2024, 7, 10, 6, 0), tz);
         a.leadDone = true;
@@ -113,8 +113,48 @@ TEST_P(AlarmsInZone, StartingLateRingsWithinTheGraceOtherwiseSkips) {
     EXPECT_TRUE(sink.contains("[REMINDER] Alarm \"Stand-up\" was 20 min late; skipping it"));
 }
 
+TEST_P(AlarmsInZone, AfterTheClockIsSetAlarmsFollowTheLocalTimeAndPassedOnesKeepTheGrace) {
+    // An alarm at 07:00 with a 5-minute warning, set up on 10 July, checked once, then the clock
+    // is set and it is checked again.
+    struct Row {
+        bool daily;
+        int setUpHour;
+        int checkedHour, checkedMinute;
+        std::int64_t jumpSeconds;
+        bool moved;
+        int rings;
+        int nextDay; // of July, at 07:00
+    };
+    const Row rows[] = {
+        {true, 6, 7, 0, -2 * 3600, true, 0, 10}, // rang, set back two hours: rings again today
+        {true, 6, 7, 0, -30, false, 0, 11},      // half a minute is no jump
+        {true, 6, 7, 0, -61, true, 0, 10},
+        {true, 6, 6, 58, 180, false, 1, 11},        // forward into the grace: rings late
+        {true, 6, 6, 58, 600, false, 0, 11},        // forward past the grace: skipped
+        {false, 10, 10, 0, -4 * 3600, true, 0, 10}, // set at 10:00 for tomorrow, clock was 4 h fast
+        {false, 6, 6, 0, 1800, false, 0, 10},
+    };
+    sink.verbose = true;
+    for (const Row& row : rows) {
+        clock.set(localMs(2024, 7, 10, row.setUpHour, 0));
+        Alarm a = sevenOClock(15, row.daily);
+        reschedule(a, clock.nowMs(), tz);
+        AlarmScheduler s(clock, clock, tz, sink);
+        s.restore({a});
+        clock.set(localMs(2024, 7, 10, row.checkedHour, row.checkedMinute));
+        s.takeDue();
+        clock.jump(row.jumpSeconds * 1000);
+        EXPECT_EQ(s.followClockJump(), row.moved) << row.jumpSeconds;
+        EXPECT_EQ(count(s.takeDue(), AlarmScheduler::Moment::Alarm), row.rings) << row.jumpSeconds;
+        EXPECT_EQ(s.alarms()[0].nextTrigger, localMs(2024, 7, row.nextDay, 7, 0))
+            << row.jumpSeconds;
+    }
+    EXPECT_TRUE(sink.contains("[REMINDER] The clock jumped 120 min back; alarms follow the local "
+                              "time"));
+}
+
 TEST_P(AlarmsInZone, DailyAlarmMissedWhileClosedMovesOnAtRestore) {
-    AlarmScheduler s(clock, tz, sink);
+    AlarmScheduler s(clock, clock, tz, sink);
     Alarm a = sevenOClock(15, true);
     reschedule(a, localMs(2024, 7, 10, 6, 0), tz);
     clock.set(localMs(2024, 7, 10, 7, 20));
@@ -124,7 +164,7 @@ TEST_P(AlarmsInZone, DailyAlarmMissedWhileClosedMovesOnAtRestore) {
 }
 
 TEST_P(AlarmsInZone, SleepingThroughWarningAndAlarmShowsNeither) {
-    AlarmScheduler s(clock, tz, sink);
+    AlarmScheduler s(clock, clock, tz, sink);
     clock.set(localMs(2024, 1, 15, 6, 50));
     s.restore({sevenOClock(15, true)});
     EXPECT_TRUE(s.takeDue().empty());
@@ -136,7 +176,7 @@ TEST_P(AlarmsInZone, SleepingThroughWarningAndAlarmShowsNeither) {
 }
 
 TEST_P(AlarmsInZone, LongWarningOnANearAlarmIsShownAtTheNextCheck) {
-    AlarmScheduler s(clock, tz, sink);
+    AlarmScheduler s(clock, clock, tz, sink);
     clock.set(localMs(2024, 7, 10, 12, 0));
     Alarm a = sevenOClock(15, false, 30);
     a.atMinutes = 12 * 60 + 10;
@@ -185,7 +225,7 @@ TEST(AlarmDaylightSaving, DailyAlarmKeepsItsWallClockTimeAcrossTheChange) {
     SystemTimeZone tz;
     CollectingSink sink;
     ManualClock clock(localMs(2024, 3, 30, 6, 0));
-    AlarmScheduler s(clock, tz, sink);
+    AlarmScheduler s(clock, clock, tz, sink);
     Alarm a;
     a.id = "a";
     a.atMinutes = 7 * 60;

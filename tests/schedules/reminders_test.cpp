@@ -1,6 +1,6 @@
 #include "base/clock.h"
-#include "support/manual_clock.h"
 #include "database/storage_test_support.h"
+#include "support/manual_clock.h"
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/schedules/reminder_repository.h"
 #include "ui/shared/schedules/reminder_scheduler.h"
@@ -118,9 +118,12 @@ TEST_F(Reminders, SaveWritesWholeRowsAndScheduleWriteBackOnlyTheTimes) {
 TEST_F(Reminders, RestartAfterTheDueTimeStartsTheCycleAgainWithoutAnnouncing) {
     const std::int64_t nine = kStart;
     clock.set(nine + 10 * kMin);
-    scheduler.restore({reminder("late", 30, nine), reminder("ahead", 30, nine + 20 * kMin)});
+    // "set back" was stored before the clock was set back by an hour.
+    scheduler.restore({reminder("late", 30, nine), reminder("ahead", 30, nine + 20 * kMin),
+                       reminder("set back", 30, nine + 80 * kMin)});
     EXPECT_EQ(scheduler.reminders()[0].nextTrigger, nine + 40 * kMin);
     EXPECT_EQ(scheduler.reminders()[1].nextTrigger, nine + 20 * kMin);
+    EXPECT_EQ(scheduler.reminders()[2].nextTrigger, nine + 40 * kMin);
     EXPECT_TRUE(scheduler.takeDue().empty());
 }
 
@@ -149,6 +152,34 @@ TEST_F(Reminders, PauseMovesEveryReminderOnByItsLength) {
     scheduler.deferAll(30 * kMin);
     EXPECT_EQ(scheduler.reminders()[0].nextTrigger, ten + 50 * kMin);
     EXPECT_TRUE(scheduler.takeDue().empty());
+}
+
+TEST_F(Reminders, AfterTheClockIsSetEachReminderIsDueWithinOneInterval) {
+    // Every 45 minutes, next due at 10:45; the clock shows 10:10 when it is set.
+    struct Row {
+        std::int64_t jumpMin;
+        bool moved;
+        bool fires;
+        std::int64_t nextInMin; // from the time shown after the jump
+    };
+    const Row rows[] = {
+        {-60, true, false, 45}, // not silent until 1 h 35 from now
+        {-11, true, false, 45}, {-10, false, false, 45}, {-5, false, false, 40},
+        {20, false, false, 15}, {35, false, true, 45}, // a wake from sleep rings once
+        {300, false, true, 45},
+    };
+    sink.verbose = true;
+    for (const Row& row : rows) {
+        clock.set(kStart);
+        scheduler.replaceAll({reminder("water", 45, kStart + 45 * kMin)});
+        clock.set(kStart + 10 * kMin + row.jumpMin * kMin);
+        EXPECT_EQ(scheduler.rescheduleBeyondInterval(), row.moved) << row.jumpMin;
+        EXPECT_EQ(scheduler.takeDue().size(), row.fires ? 1u : 0u) << row.jumpMin;
+        EXPECT_EQ(scheduler.reminders()[0].nextTrigger, clock.nowMs() + row.nextInMin * kMin)
+            << row.jumpMin;
+    }
+    EXPECT_TRUE(sink.contains(
+        "[REMINDER] water reminder was due more than one interval ahead; rescheduled"));
 }
 
 TEST_F(Reminders, SleepIsTheTimeToTheNextEnabledOneCappedAtThirtySeconds) {

@@ -1,5 +1,5 @@
-#include "support/manual_clock.h"
 #include "settings_schedules/editors_rig.h"
+#include "support/manual_clock.h"
 #include "ui/settings/schedules/alarm_editors.h"
 #include "ui/shared/schedules/alarm_scheduler.h"
 
@@ -34,7 +34,7 @@ protected:
     // The companion's check at `now` over the stored alarms: what rings.
     std::vector<std::string> ringingAt(std::int64_t now) {
         ManualClock companionClock{now};
-        schedules::AlarmScheduler scheduler(companionClock, zone, log);
+        schedules::AlarmScheduler scheduler(companionClock, companionClock, zone, log);
         scheduler.restore(alarmRepo.loadAll().value());
         std::vector<std::string> ringing;
         for (const auto& due : scheduler.takeDue()) {

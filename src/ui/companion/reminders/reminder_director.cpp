@@ -20,8 +20,8 @@ PageError errorOf(const Status& status) {
 } // namespace
 
 ReminderDirector::ReminderDirector(ReminderHooks hooks, SoundPlayer& sound, TimerService& timers,
-                                   const Clock& clock, const schedules::LocalTimeZone& zone,
-                                   PageLogSink& sink)
+                                   const Clock& clock, const MonotonicClock& steady,
+                                   const schedules::LocalTimeZone& zone, PageLogSink& sink)
     : hooks_(std::move(hooks))
     , sound_(&sound)
     , timers_(&timers)
@@ -30,7 +30,7 @@ ReminderDirector::ReminderDirector(ReminderHooks hooks, SoundPlayer& sound, Time
     , log_("REMINDER", sink)
     , queue_(sink)
     , reminders_(clock, sink)
-    , alarms_(clock, zone, sink) {}
+    , alarms_(clock, steady, zone, sink) {}
 
 ReminderDirector::~ReminderDirector() {
     cancelCheck();
@@ -199,23 +199,23 @@ void ReminderDirector::cancelCheck() {
 void ReminderDirector::queueDue() {
     const std::int64_t now = clock_->nowMs();
     bool wrote = false;
+    const bool alarmsMoved = alarms_.followClockJump();
     const auto dueAlarms = alarms_.takeDue();
-    if (!dueAlarms.empty()) {
-        if (alarmRepository_) {
-            const Status saved = alarmRepository_->saveAll(alarms_.alarms());
-            if (!saved.ok()) {
-                log_.warn("Could not persist alarm schedule", errorOf(saved));
-            }
-            wrote = saved.ok();
+    if ((alarmsMoved || !dueAlarms.empty()) && alarmRepository_) {
+        const Status saved = alarmRepository_->saveAll(alarms_.alarms());
+        if (!saved.ok()) {
+            log_.warn("Could not persist alarm schedule", errorOf(saved));
         }
-        for (const auto& due : dueAlarms) {
-            enqueueAnnouncement(due.moment == schedules::AlarmScheduler::Moment::Lead
-                                    ? schedules::alarmWarningAnnouncement(due.alarm)
-                                    : schedules::alarmAnnouncement(due.alarm, now));
-        }
+        wrote = saved.ok();
     }
+    for (const auto& due : dueAlarms) {
+        enqueueAnnouncement(due.moment == schedules::AlarmScheduler::Moment::Lead
+                                ? schedules::alarmWarningAnnouncement(due.alarm)
+                                : schedules::alarmAnnouncement(due.alarm, now));
+    }
+    const bool remindersMoved = reminders_.rescheduleBeyondInterval();
     const auto dueReminders = paused_ ? std::vector<schedules::Reminder>{} : reminders_.takeDue();
-    if (!dueReminders.empty() && reminderRepository_) {
+    if ((remindersMoved || !dueReminders.empty()) && reminderRepository_) {
         const Status saved = reminderRepository_->saveAll(reminders_.reminders());
         if (!saved.ok()) {
             log_.warn("Could not persist reminder schedule", errorOf(saved));

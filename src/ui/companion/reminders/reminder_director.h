@@ -32,7 +32,8 @@ public:
     using BubbleListener = std::function<void(const std::optional<std::string>&)>;
 
     ReminderDirector(ReminderHooks hooks, SoundPlayer& sound, TimerService& timers,
-                     const Clock& clock, const schedules::LocalTimeZone& zone, PageLogSink& sink);
+                     const Clock& clock, const MonotonicClock& steady,
+                     const schedules::LocalTimeZone& zone, PageLogSink& sink);
     ~ReminderDirector();
     ReminderDirector(const ReminderDirector&) = delete;
     ReminderDirector& operator=(const ReminderDirector&) = delete;

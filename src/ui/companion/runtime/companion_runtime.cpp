@@ -59,7 +59,8 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
                [this](const std::vector<DisplayInfo>& list) { onDisplaysChanged(list); })
     , sound_(ports.sound, ports.sink)
     , directorTimers_(ports.timers, ports.tickLoop)
-    , director_(reminderHooks(), sound_, directorTimers_, ports.clock, ports.zone, ports.sink)
+    , director_(reminderHooks(), sound_, directorTimers_, ports.clock, ports.steady, ports.zone,
+                ports.sink)
     , avatars_(ports.avatars, ports.sink, avatar.id,
                [this](PreparedAvatar next) { return installAvatar(std::move(next)); })
     , stage_(movement_, player_, boundaries_, interaction_, animationSpeed_)

@@ -66,6 +66,7 @@ namespace tiko::ui {
 // cursor, monitor, frame and idle ports; simulations use fakes.
 struct RuntimePorts {
     const Clock& clock;
+    const MonotonicClock& steady; // tells when the wall clock is set
     RandomSource& random;
     TimerService& timers;
     PageLogSink& sink;

@@ -36,9 +36,26 @@ QtCompanionPage::QtCompanionPage(QWidget* overlay, host::CommandDispatcher& comm
     , avatars_(registry_, loader_, frameCache_, sink)
     , database_(dataDir, sink)
     , broadcaster_(bus)
-    , bootstrap_(RuntimePorts{clock, random_, timers_, sink, monitors_, cursor_, window_, window_,
-                              window_, systemIdle_.get(), tickLoop_, commands_, bus, avatars_,
-                              database_, broadcaster_, sound_, zone_, &window_},
+    , bootstrap_(RuntimePorts{clock,
+                              steady_,
+                              random_,
+                              timers_,
+                              sink,
+                              monitors_,
+                              cursor_,
+                              window_,
+                              window_,
+                              window_,
+                              systemIdle_.get(),
+                              tickLoop_,
+                              commands_,
+                              bus,
+                              avatars_,
+                              database_,
+                              broadcaster_,
+                              sound_,
+                              zone_,
+                              &window_},
                  [this](CompanionRuntime& runtime) { onReady(runtime); }) {
     sound_.setFailureListener([this](const std::string& url) {
         if (CompanionRuntime* r = bootstrap_.runtime()) {

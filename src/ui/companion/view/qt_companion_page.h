@@ -63,6 +63,7 @@ private:
     settings::EventBusSettingsBroadcaster broadcaster_;
     QtSoundOutput sound_;
     schedules::SystemTimeZone zone_;
+    SteadyClock steady_;
     CompanionBootstrap bootstrap_;
     std::unique_ptr<OverlayView> view_;
 };

@@ -1,8 +1,10 @@
 #include "alarm_scheduler.h"
 
+#include "time_of_day.h"
 #include "ui/shared/settings/js_values.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tiko::schedules {
 namespace {
@@ -11,11 +13,18 @@ std::string quoted(const Alarm& a) {
     return "\"" + a.label + "\"";
 }
 
+std::string roundedMinutes(std::int64_t ms) {
+    return std::to_string(
+        static_cast<std::int64_t>(values::roundHalfUp(static_cast<double>(ms) / 60'000)));
+}
+
 } // namespace
 
-AlarmScheduler::AlarmScheduler(const Clock& clock, const LocalTimeZone& zone, ui::PageLogSink& sink)
+AlarmScheduler::AlarmScheduler(const Clock& clock, const MonotonicClock& steady,
+                               const LocalTimeZone& zone, ui::PageLogSink& sink)
     : clock_(clock)
     , zone_(zone)
+    , jumps_(clock, steady)
     , log_("REMINDER", sink) {}
 
 void AlarmScheduler::restore(std::vector<Alarm> alarms) {
@@ -33,6 +42,26 @@ void AlarmScheduler::restore(std::vector<Alarm> alarms) {
     }
     alarms_ = std::move(alarms);
     log_.info("Restored " + std::to_string(alarms_.size()) + " alarm(s)", enabledIds);
+}
+
+bool AlarmScheduler::followClockJump() {
+    const auto jump = jumps_.take();
+    if (!jump) {
+        return false;
+    }
+    log_.info("The clock jumped " + roundedMinutes(std::llabs(*jump)) + " min " +
+              (*jump > 0 ? "forward" : "back") + "; alarms follow the local time");
+    const auto now = clock_.nowMs();
+    bool moved = false;
+    for (auto& a : alarms_) {
+        if (!a.enabled || a.nextTrigger <= now ||
+            a.nextTrigger == nextOccurrence(a.atMinutes, now, zone_)) {
+            continue;
+        }
+        reschedule(a, now, zone_);
+        moved = true;
+    }
+    return moved;
 }
 
 std::vector<AlarmScheduler::Due> AlarmScheduler::takeDue() {
@@ -59,9 +88,7 @@ std::vector<AlarmScheduler::Due> AlarmScheduler::takeDue() {
             log_.info("Alarm " + quoted(a) + " is due");
             due.push_back({a, Moment::Alarm});
         } else {
-            const auto minutes =
-                static_cast<std::int64_t>(values::roundHalfUp(static_cast<double>(late) / 60'000));
-            log_.warn("Alarm " + quoted(a) + " was " + std::to_string(minutes) +
+            log_.warn("Alarm " + quoted(a) + " was " + roundedMinutes(late) +
                       " min late; skipping it");
         }
         a.lastTriggered = now;

@@ -2,6 +2,7 @@
 
 #include "alarm.h"
 #include "base/clock.h"
+#include "clock_jump_watch.h"
 #include "local_time.h"
 #include "ui/shared/logger/page_logger.h"
 
@@ -21,11 +22,16 @@ public:
         Moment moment;
     };
 
-    AlarmScheduler(const Clock& clock, const LocalTimeZone& zone, ui::PageLogSink& sink);
+    AlarmScheduler(const Clock& clock, const MonotonicClock& steady, const LocalTimeZone& zone,
+                   ui::PageLogSink& sink);
 
     // Keeps each alarm unless it is a daily one missed by more than the grace; those move on
     // to their next occurrence without ringing.
     void restore(std::vector<Alarm> alarms);
+    // Once the wall clock was set by more than a minute either way, moves every enabled alarm
+    // still ahead to the next occurrence of its time of day from now; those it passed are left
+    // to takeDue and its grace. True when an alarm moved. Called before each takeDue.
+    bool followClockJump();
     // The warnings and alarms due now, in list order; updates the list as they are taken.
     std::vector<Due> takeDue();
     // Time until the next warning or alarm of an enabled alarm, within [0, 30 000] ms.
@@ -36,6 +42,7 @@ public:
 private:
     const Clock& clock_;
     const LocalTimeZone& zone_;
+    ClockJumpWatch jumps_;
     ui::PageLogger log_;
     std::vector<Alarm> alarms_;
 };

@@ -29,6 +29,7 @@ void ReminderScheduler::restore(std::vector<Reminder> reminders) {
         }
     }
     reminders_ = std::move(reminders);
+    rescheduleBeyondInterval();
     log_.info("Restored " + std::to_string(reminders_.size()) + " reminder(s)",
               enabledIds(reminders_));
 }
@@ -44,6 +45,19 @@ void ReminderScheduler::load(std::vector<Reminder> reminders) {
 
 void ReminderScheduler::replaceAll(std::vector<Reminder> reminders) {
     reminders_ = std::move(reminders);
+}
+
+bool ReminderScheduler::rescheduleBeyondInterval() {
+    const auto now = clock_.nowMs();
+    bool moved = false;
+    for (auto& r : reminders_) {
+        if (r.nextTrigger - now > intervalMs(r)) {
+            log_.info(r.title + " reminder was due more than one interval ahead; rescheduled");
+            scheduleFromNow(r, now);
+            moved = true;
+        }
+    }
+    return moved;
 }
 
 std::vector<Reminder> ReminderScheduler::takeDue() {
