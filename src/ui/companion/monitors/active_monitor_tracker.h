@@ -24,6 +24,8 @@ public:
     std::optional<std::string> update(double dt, std::optional<Point> cursor,
                                       const std::string& currentId);
     void reset();
+    // The cursor rests on another display than the character's, and the time there counts.
+    bool waiting() const { return candidate_.has_value(); }
 
 private:
     DisplayUnder displayUnder_;

@@ -673,7 +673,7 @@ void CompanionRuntime::beginNormalStep(double seconds) {
     if (!held) {
         monitors_.follow(seconds, interaction_.cursorPosition());
     }
-    if (stepDuo(seconds, asleep)) {
+    if (stepDuo(seconds, asleep, held)) {
         return;
     }
     if (autonomous_ && !asleep) {

@@ -255,7 +255,7 @@ private:
     void cancelDuo(std::string_view reason);
     void inviteDuo();
     // The frame's visit, if one runs; false when the character is free for its own doings.
-    bool stepDuo(double seconds, bool asleep);
+    bool stepDuo(double seconds, bool asleep, bool held);
     DuoTickContext duoContext(bool blocked) const;
     void enterAnnouncementDisplay();
     void applyRoamMode(RoamMode mode);

@@ -59,7 +59,6 @@ bool MonitorMoves::configure(const Config& config) {
         config.mode != config_.mode || config.specificDisplayId != config_.specificDisplayId;
     if (config.mode != config_.mode) {
         tracker_.reset();
-        awaiting_ = false;
         roamer_.reset();
     }
     config_ = config;
@@ -108,11 +107,7 @@ void MonitorMoves::follow(double dt, std::optional<Point> cursor) {
     if (config_.mode != DisplayMode::FollowMe) {
         return;
     }
-    const std::string current = hooks_.current().id;
-    const DisplayInfo* under = cursor ? displays_.displayContaining(*cursor) : nullptr;
-    awaiting_ = under && under->id != current;
-    if (const auto id = tracker_.update(dt, cursor, current)) {
-        awaiting_ = false;
+    if (const auto id = tracker_.update(dt, cursor, hooks_.current().id)) {
         if (const DisplayInfo* target = displays_.byId(*id)) {
             moveToDisplay(*target, true);
         }

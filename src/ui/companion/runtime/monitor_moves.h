@@ -66,7 +66,7 @@ public:
     // Follow-me: a frame with the cursor where it is now.
     void follow(double dt, std::optional<Point> cursor);
     // Whether the cursor rests on another display than the character's, in follow-me.
-    bool awaitingUser() const { return awaiting_; }
+    bool awaitingUser() const { return tracker_.waiting(); }
     // Roam: a frame of the character's own behaviour.
     void roam(double dt, bool standing);
 
@@ -85,7 +85,6 @@ private:
     std::unique_ptr<MonitorTransition> transition_;
     ActiveMonitorTracker tracker_;
     RoamChooser roamer_;
-    bool awaiting_ = false;
 };
 
 } // namespace tiko::ui

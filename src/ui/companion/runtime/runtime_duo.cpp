@@ -48,15 +48,13 @@ DuoTickContext CompanionRuntime::duoContext(bool blocked) const {
             duo_.size(companionSize_), blocked};
 }
 
-bool CompanionRuntime::stepDuo(double seconds, bool asleep) {
+bool CompanionRuntime::stepDuo(double seconds, bool asleep, bool held) {
     // A press only holds the character; a real drag ends the visit (onDragStart).
     const bool dragged = interaction_.isDragging() && pressDragged_;
     const auto visit = duo_.tick(seconds, duoContext(asleep || dragged));
     if (!visit) {
         if (!lastDuoMainPose_.empty()) {
             lastDuoMainPose_.clear();
-            const bool held =
-                interaction_.isDragging() || movement_.getSnapshot().mode == MovementMode::Held;
             if (!asleep && !held) {
                 PlayOptions options;
                 options.priority = AMBIENT;
