@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/result.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tiko {
+
+// A part of the program kept in a library of its own (sounds, the key store's crypto), loaded
+// the first time it is needed so that a start that never needs it never maps its libraries.
+// Modules are only ever taken from the program's own module folder, and one built for another
+// version of the program is refused rather than trusted to match.
+class SharedModule {
+public:
+    SharedModule() = default;
+    ~SharedModule();
+    SharedModule(SharedModule&& other) noexcept;
+    SharedModule& operator=(SharedModule&& other) noexcept;
+    SharedModule(const SharedModule&) = delete;
+    SharedModule& operator=(const SharedModule&) = delete;
+
+    // Loads "NAME" from `folder` (libNAME.so, or NAME.dll on Windows) and checks that it answers
+    // `tiko_module_build()` with this program's build tag.
+    static Result<SharedModule> open(const std::filesystem::path& folder, const std::string& name);
+
+    bool loaded() const { return handle_ != nullptr; }
+    // The address of an exported C symbol, or nullptr.
+    void* symbol(const char* name) const;
+    template <typename Fn>
+    Fn function(const char* name) const {
+        return reinterpret_cast<Fn>(symbol(name));
+    }
+
+private:
+    explicit SharedModule(void* handle)
+        : handle_(handle) {}
+    void* handle_ = nullptr;
+};
+
+// The file a module of that name has in `folder`.
+std::filesystem::path moduleFile(const std::filesystem::path& folder, const std::string& name);
+
+// Where the running program keeps its modules, beside the executable `program`: the folder of
+// the executable on Windows, "../lib/tiko-mer" from it elsewhere (build/lib/tiko-mer in a build,
+// /usr/lib/tiko-mer when installed).
+std::filesystem::path moduleFolderFor(const std::filesystem::path& program);
+
+// What every module and the program agree on; a module defines tiko_module_build() with
+// TIKO_DEFINE_MODULE_BUILD in exactly one of its files.
+const char* programBuildTag();
+
+} // namespace tiko
+
+#ifdef _WIN32
+#define TIKO_MODULE_EXPORT extern "C" __declspec(dllexport)
+#else
+#define TIKO_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+#define TIKO_DEFINE_MODULE_BUILD                                                                   \
+    TIKO_MODULE_EXPORT const char* tiko_module_build() {                                           \
+        return ::tiko::programBuildTag();                                                          \
+    }

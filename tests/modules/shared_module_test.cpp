@@ -1,0 +1,53 @@
+#include "base/shared_module.h"
+
+#include <gtest/gtest.h>
+
+namespace tiko {
+namespace {
+
+const std::filesystem::path kFixtures = TIKO_TEST_MODULES;
+
+TEST(SharedModule, AModuleOfThisBuildLoadsAndGivesItsFunctions) {
+    auto module = SharedModule::open(kFixtures, "tiko_test_greeter");
+    ASSERT_TRUE(module.ok()) << module.error();
+    const auto answer = module->function<int (*)()>("tiko_test_answer");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(module->symbol("no_such_function"), nullptr);
+
+    SharedModule moved = std::move(module.value());
+    EXPECT_TRUE(moved.loaded());
+    EXPECT_FALSE(module->loaded());
+    EXPECT_EQ(moved.function<int (*)()>("tiko_test_answer")(), 42);
+}
+
+TEST(SharedModule, WhatIsNotAModuleOfThisBuildIsRefused) {
+    struct Row {
+        const char* name;
+        const char* errorPart;
+    };
+    for (const Row& row : {Row{"tiko_test_missing", "tiko_test_missing"},
+                           Row{"tiko_test_stranger", "is not a module of this program"},
+                           Row{"tiko_test_other_build", "belongs to build \"0.0.1-elsewhere\""}}) {
+        SCOPED_TRACE(row.name);
+        const auto module = SharedModule::open(kFixtures, row.name);
+        ASSERT_FALSE(module.ok());
+        EXPECT_NE(module.error().find(row.errorPart), std::string::npos) << module.error();
+    }
+}
+
+TEST(SharedModule, ModulesLiveBesideTheProgram) {
+#ifdef _WIN32
+    EXPECT_EQ(moduleFolderFor("C:/Program Files/Tiko Mer/tiko-mer.exe"),
+              std::filesystem::path("C:/Program Files/Tiko Mer"));
+    EXPECT_EQ(moduleFile("C:/m", "tiko-mer-sound").filename(), "tiko-mer-sound.dll");
+#else
+    EXPECT_EQ(moduleFolderFor("/usr/bin/tiko-mer"), std::filesystem::path("/usr/lib/tiko-mer"));
+    EXPECT_EQ(moduleFolderFor("/home/me/src/build/bin/tiko-mer"),
+              std::filesystem::path("/home/me/src/build/lib/tiko-mer"));
+    EXPECT_EQ(moduleFile("/m", "tiko-mer-sound"), std::filesystem::path("/m/libtiko-mer-sound.so"));
+#endif
+}
+
+} // namespace
+} // namespace tiko
