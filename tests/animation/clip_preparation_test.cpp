@@ -65,10 +65,18 @@ TEST(ClipPreparation, DropsBrokenPosesAndKeepsWhatBaseClipsCanShow) {
     EXPECT_TRUE(log.contains("Animation \"walk\" lost 1 frame(s)"));
     EXPECT_TRUE(log.contains("3 of 14 frames failed to load"));
     EXPECT_TRUE(log.contains("Frame failed to load: qrc:/characters/pal/wave/1.png"));
-    // Every frame is decoded before use, at the size it will be drawn.
+    // Every frame is decoded before use, at the size it will be drawn: idle and walk stay
+    // drawable, the others are packed until they come on screen.
     for (const AnimationClip& c : clips) {
         for (const std::string& u : c.frames) {
-            ASSERT_NE(cache.get(u), nullptr) << u;
+            ASSERT_TRUE(cache.has(u)) << u;
+            EXPECT_EQ(cache.drawable(u), isWarmClip(c.name)) << u;
+        }
+    }
+    for (const AnimationClip& c : clips) {
+        for (const std::string& u : c.frames) {
+            cache.show({u});
+            ASSERT_NE(cache.get(u), nullptr) << u << " of " << c.name;
             EXPECT_EQ(cache.get(u)->fullSize, QSize(50, 40));
         }
     }

@@ -6,6 +6,10 @@
 
 namespace tiko::ui {
 
+bool isWarmClip(const std::string& name) {
+    return name == "idle" || name == "walk";
+}
+
 ClipSet prepareClips(const LoadedCharacter& character, FrameCache& cache, PageLogSink& sink) {
     PageLogger log("ANIM", sink);
     ClipSet clips;
@@ -49,6 +53,9 @@ ClipSet prepareClips(const LoadedCharacter& character, FrameCache& cache, PageLo
         }
         clip.frames = std::move(loaded);
         kept.push_back(std::move(clip));
+    }
+    for (const AnimationClip& c : kept) {
+        cache.group(c.frames, isWarmClip(c.name));
     }
     nlohmann::json names = nlohmann::json::array();
     for (const AnimationClip& c : kept) {

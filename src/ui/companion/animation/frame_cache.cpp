@@ -1,24 +1,49 @@
 #include "ui/companion/animation/frame_cache.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tiko::ui {
+namespace {
 
-FrameCache::FrameCache(FrameReader& reader, PageLogSink& sink, QSize decodeSize)
+constexpr std::size_t kBudgetWholeFrames = 12;
+
+std::size_t defaultBudget(QSize decodeSize) {
+    const QSize whole =
+        decodeSize.isValid() && !decodeSize.isEmpty() ? decodeSize : QSize(256, 256);
+    return kBudgetWholeFrames * std::size_t(whole.width()) * std::size_t(whole.height()) * 4;
+}
+
+} // namespace
+
+FrameCache::FrameCache(FrameReader& reader, PageLogSink& sink, QSize decodeSize,
+                       const MonotonicClock* clock, FrameCachePolicy policy)
     : reader_(reader)
     , log_("ANIM", sink)
-    , decodeSize_(decodeSize) {}
+    , decodeSize_(decodeSize)
+    , clock_(clock)
+    , policy_(policy) {
+    if (policy_.budgetBytes == 0) {
+        policy_.budgetBytes = defaultBudget(decodeSize_);
+    }
+}
 
 const SpriteFrame* FrameCache::load(const std::string& url) {
-    if (auto it = images_.find(url); it != images_.end()) {
-        return &it->second;
+    if (auto it = frames_.find(url); it != frames_.end()) {
+        Entry& e = it->second;
+        if (!e.drawable) {
+            e.drawable = unpackFrame(e.packed);
+        }
+        return &*e.drawable;
     }
     auto image = reader_.read(url, decodeSize_);
     if (!image.ok()) {
         log_.warn("Frame failed to load: " + url, image.error());
         return nullptr;
     }
-    return &(images_[url] = trimmedFrame(image.value()));
+    Entry& e = frames_[url];
+    e.drawable = trimmedFrame(image.value());
+    return &*e.drawable;
 }
 
 std::vector<std::string> FrameCache::preload(const std::vector<std::string>& urls) {
@@ -48,8 +73,158 @@ std::vector<std::string> FrameCache::preload(const std::vector<std::string>& url
 }
 
 const SpriteFrame* FrameCache::get(const std::string& url) const {
-    const auto it = images_.find(url);
-    return it == images_.end() ? nullptr : &it->second;
+    const auto it = frames_.find(url);
+    return it == frames_.end() || !it->second.drawable ? nullptr : &*it->second.drawable;
+}
+
+void FrameCache::clear() {
+    frames_.clear();
+    groups_.clear();
+}
+
+void FrameCache::group(const std::vector<std::string>& urls, bool warm) {
+    std::vector<std::string> known;
+    for (const std::string& u : urls) {
+        if (frames_.count(u)) {
+            known.push_back(u);
+        }
+    }
+    // The same character prepared again (a partner comes back) finds its clips grouped already.
+    for (Group& g : groups_) {
+        if (g.urls == known && g.warm == warm) {
+            if (warm) {
+                makeDrawable(g);
+            } else if (!g.shown) {
+                pack(g);
+            }
+            return;
+        }
+    }
+    Group g;
+    g.warm = warm;
+    for (const std::string& u : known) {
+        const auto it = frames_.find(u);
+        const int joined = it->second.group;
+        // A frame two clips share goes with the first; a warm clip takes it over.
+        if (joined < 0 || (warm && !groups_[std::size_t(joined)].warm)) {
+            it->second.group = int(groups_.size());
+        }
+        g.urls.push_back(u);
+    }
+    groups_.push_back(std::move(g));
+    Group& added = groups_.back();
+    if (added.warm) {
+        makeDrawable(added);
+    } else {
+        pack(added);
+    }
+}
+
+void FrameCache::makeDrawable(Group& g) {
+    for (const std::string& u : g.urls) {
+        Entry& e = frames_.at(u);
+        if (!e.drawable) {
+            e.drawable = unpackFrame(e.packed);
+        }
+    }
+}
+
+void FrameCache::pack(Group& g) {
+    const int id = int(&g - groups_.data());
+    for (const std::string& u : g.urls) {
+        Entry& e = frames_.at(u);
+        // A shared frame stays as its owning group has it.
+        if (e.group != id || !e.drawable) {
+            continue;
+        }
+        if (e.packed.empty() && !e.drawable->image.isNull()) {
+            e.packed = packFrame(*e.drawable);
+        }
+        e.drawable.reset();
+    }
+}
+
+void FrameCache::show(const std::vector<std::string>& urls) {
+    std::set<int> onScreen;
+    for (const std::string& u : urls) {
+        if (const auto it = frames_.find(u); it != frames_.end() && it->second.group >= 0) {
+            onScreen.insert(it->second.group);
+        }
+    }
+    const std::int64_t now = nowMs();
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        Group& g = groups_[i];
+        const bool shown = onScreen.count(int(i)) != 0;
+        if (shown && !g.shown) {
+            makeDrawable(g);
+        } else if (!shown && g.shown) {
+            g.leftAtMs = now;
+        }
+        g.shown = shown;
+    }
+    // An ungrouped frame shown now is made drawable on its own.
+    for (const std::string& u : urls) {
+        if (const auto it = frames_.find(u);
+            it != frames_.end() && it->second.group < 0 && !it->second.drawable) {
+            it->second.drawable = unpackFrame(it->second.packed);
+        }
+    }
+    trim();
+}
+
+std::size_t FrameCache::groupDrawableBytes(const Group& g) const {
+    const int id = int(&g - groups_.data());
+    std::size_t bytes = 0;
+    for (const std::string& u : g.urls) {
+        const Entry& e = frames_.at(u);
+        if (e.group == id && e.drawable) {
+            bytes += std::size_t(e.drawable->image.sizeInBytes());
+        }
+    }
+    return bytes;
+}
+
+void FrameCache::trim() {
+    const std::int64_t now = nowMs();
+    std::vector<Group*> lingering;
+    for (Group& g : groups_) {
+        if (g.warm || g.shown || groupDrawableBytes(g) == 0) {
+            continue;
+        }
+        if (now - g.leftAtMs >= policy_.lingerMs) {
+            pack(g);
+        } else {
+            lingering.push_back(&g);
+        }
+    }
+    // Over the budget the clips that left the screen longest ago go first.
+    std::sort(lingering.begin(), lingering.end(),
+              [](const Group* a, const Group* b) { return a->leftAtMs > b->leftAtMs; });
+    std::size_t bytes = 0;
+    for (Group* g : lingering) {
+        bytes += groupDrawableBytes(*g);
+        if (bytes > policy_.budgetBytes) {
+            pack(*g);
+        }
+    }
+}
+
+std::size_t FrameCache::drawableBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [url, e] : frames_) {
+        if (e.drawable) {
+            bytes += std::size_t(e.drawable->image.sizeInBytes());
+        }
+    }
+    return bytes;
+}
+
+std::size_t FrameCache::packedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [url, e] : frames_) {
+        bytes += std::size_t(e.packed.pixels.size());
+    }
+    return bytes;
 }
 
 } // namespace tiko::ui

@@ -37,7 +37,11 @@ public:
         const QSize size(int(manifest.frameSize.width * manifest.defaultScale),
                          int(manifest.frameSize.height * manifest.defaultScale));
         resize(size);
-        player_.subscribe([this](const tiko::ui::AnimationSnapshot&) { update(); });
+        player_.subscribe([this](const tiko::ui::AnimationSnapshot& state) {
+            cache_.show({state.frameUrl});
+            update();
+        });
+        cache_.show({player_.getState().frameUrl});
         clock_.start();
         connect(&timer_, &QTimer::timeout, this, [this] {
             const double dt = double(clock_.restart()) / 1000.0;

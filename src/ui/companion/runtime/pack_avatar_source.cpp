@@ -1,5 +1,6 @@
 #include "pack_avatar_source.h"
 
+#include "base/free_memory.h"
 #include "ui/companion/animation/clip_preparation.h"
 #include "ui/shared/characters/built_in_pack_pages.h"
 
@@ -23,8 +24,10 @@ void PackAvatarSource::loadAvatar(const std::string& id, Done done) {
     avatar.id = id;
     avatar.clips = prepareClips(character, cache_, sink_);
     avatar.manifest = character.manifest;
-    // Every frame is decoded now; the pack's own bytes are not read again.
+    // Every frame is decoded now; the pack's own bytes are not read again, and what decoding
+    // them took is free.
     releaseBuiltInPackPages();
+    returnFreedMemory();
     if (avatar.clips.empty()) {
         done(Result<PreparedAvatar>::failure("Avatar \"" + id + "\" has no playable animation"));
         return;

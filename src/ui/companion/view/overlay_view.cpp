@@ -9,7 +9,7 @@
 
 namespace tiko::ui {
 
-OverlayView::OverlayView(QWidget* overlay, CompanionRuntime& runtime, const FrameCache& frames)
+OverlayView::OverlayView(QWidget* overlay, CompanionRuntime& runtime, FrameCache& frames)
     : QWidget(overlay)
     , runtime_(runtime)
     , frames_(frames) {
@@ -21,10 +21,19 @@ OverlayView::OverlayView(QWidget* overlay, CompanionRuntime& runtime, const Fram
         if (size != this->size()) {
             resize(size);
         }
+        showFrames(scene);
         announceBubble(scene.bubble);
         update();
     });
+    showFrames(runtime_.scene());
     show();
+}
+
+// A clip that comes on screen has its frames made drawable in the same frame step that chose
+// it, before anything paints.
+void OverlayView::showFrames(const CompanionScene& scene) {
+    frames_.show({scene.main ? scene.main->frameUrl : std::string(),
+                  scene.partner ? scene.partner->frameUrl : std::string()});
 }
 
 OverlayView::~OverlayView() {

@@ -15,7 +15,7 @@ namespace tiko::ui {
 class OverlayView final : public QWidget {
     Q_OBJECT
 public:
-    OverlayView(QWidget* overlay, CompanionRuntime& runtime, const FrameCache& frames);
+    OverlayView(QWidget* overlay, CompanionRuntime& runtime, FrameCache& frames);
     ~OverlayView() override;
 
 protected:
@@ -29,10 +29,11 @@ private:
     Point toDesktop(const QPointF& globalQt) const;
     bool overHitbox(Point desktop) const;
     void updateCursorShape(Point desktop);
+    void showFrames(const CompanionScene& scene);
     void announceBubble(const std::optional<BubbleScene>& bubble);
 
     CompanionRuntime& runtime_;
-    const FrameCache& frames_;
+    FrameCache& frames_;
     BubbleAnnouncer announcer_{this};
     std::function<void()> unsubscribe_;
     bool pressed_ = false;

@@ -32,7 +32,7 @@ QtCompanionPage::QtCompanionPage(QWidget* overlay, host::CommandDispatcher& comm
     , loader_(avatarHost_, sink)
     , registry_(avatarHost_, loader_, sink)
     , reader_(AssetScope::forDataFolder(dataDir))
-    , frameCache_(reader_, sink, frameDecodeSize(overlay))
+    , frameCache_(reader_, sink, frameDecodeSize(overlay), &steady_)
     , avatars_(registry_, loader_, frameCache_, sink)
     , database_(dataDir, sink)
     , broadcaster_(bus)

@@ -44,6 +44,7 @@ private:
     void onReady(CompanionRuntime& runtime);
 
     QWidget* overlay_;
+    SteadyClock steady_;
     QtMonitorSource monitors_;
     QtCursorSource cursor_;
     QtOverlayWindow window_;
@@ -63,7 +64,6 @@ private:
     settings::EventBusSettingsBroadcaster broadcaster_;
     QtSoundOutput sound_;
     schedules::SystemTimeZone zone_;
-    SteadyClock steady_;
     CompanionBootstrap bootstrap_;
     std::unique_ptr<OverlayView> view_;
 };
