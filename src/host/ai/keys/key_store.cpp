@@ -126,17 +126,23 @@ Result<Entries> readForChange(const fs::path& file) {
     return read.entries;
 }
 
-std::optional<std::string> usableKey(const std::string& stored, SecretProtector& protector) {
+Result<std::optional<std::string>> usableKey(const std::string& stored,
+                                             SecretProtector& protector) {
+    using Found = Result<std::optional<std::string>>;
     std::optional<std::string> plain =
         isProtectedForm(stored) ? protector.unprotect(stored) : std::optional<std::string>(stored);
     if (!plain) {
-        return std::nullopt;
+        // A key store that cannot work at all says so, where a key it cannot open is no key.
+        if (Status usable = protector.available(); !usable) {
+            return Found::failure(usable.error());
+        }
+        return std::optional<std::string>();
     }
     std::string trimmed = text::trimWhiteSpace(*plain);
     if (trimmed.empty()) {
-        return std::nullopt;
+        return std::optional<std::string>();
     }
-    return trimmed;
+    return std::optional<std::string>(std::move(trimmed));
 }
 
 // Values written by older versions in the clear are protected on the next write.

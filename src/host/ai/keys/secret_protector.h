@@ -21,6 +21,9 @@ public:
     // The key behind a protected text, or nothing when this user on this machine cannot
     // recover it (another machine's value, damaged text, a lost master key).
     virtual std::optional<std::string> unprotect(const std::string& protectedText) = 0;
+    // Whether keys can be protected and unprotected in this run at all, and if not why: a
+    // stored key that unprotects to nothing is then an error to show rather than no key.
+    virtual Status available() { return {}; }
 };
 
 inline bool isProtectedForm(std::string_view stored) {
