@@ -269,6 +269,31 @@ TEST_F(GestureTest, PollingFollowsTheDistanceToTheHitbox) {
     EXPECT_TRUE(std::all_of(proximity.begin(), proximity.end(), [](bool b) { return b; }));
 }
 
+TEST_F(GestureTest, ACharacterOutOfSightIsNothingToPointAt) {
+    auto controller = make();
+    controller.start();
+    cursor.logical = {150, 950};
+    step(200);
+    ASSERT_EQ(window.calls.back(), false);
+    ASSERT_EQ(controller.trackerMode(), CursorMode::Near);
+
+    // Hidden at an edge: its hitbox is empty, at the desktop's corner.
+    hitbox = Rect{};
+    proximity.clear();
+    for (const Point at : {Point{150, 950}, Point{0, 0}, Point{40, 30}}) {
+        cursor.logical = at;
+        step(300);
+        EXPECT_EQ(window.calls.back(), true) << at.x << "," << at.y;
+        EXPECT_EQ(controller.trackerMode(), CursorMode::Far) << at.x << "," << at.y;
+    }
+    EXPECT_EQ(proximity, std::vector<bool>{false});
+    cursor.readTimes.clear();
+    step(1000);
+    ASSERT_GE(cursor.readTimes.size(), 2u);
+    EXPECT_EQ(cursor.readTimes[1] - cursor.readTimes[0], 120);
+    EXPECT_GT(cursorMoves, 10); // the idle monitor still sees the pointer
+}
+
 TEST_F(GestureTest, WithMouseReactionsOffClicksPassThroughAndNothingDrags) {
     InteractionConfig config;
     config.enabled = false;

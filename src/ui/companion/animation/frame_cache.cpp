@@ -80,9 +80,13 @@ const SpriteFrame* FrameCache::get(const std::string& url) const {
 void FrameCache::clear() {
     frames_.clear();
     groups_.clear();
+    shownUrls_.clear();
+    lingering_ = 0;
 }
 
 void FrameCache::group(const std::vector<std::string>& urls, bool warm) {
+    // The frames on screen may belong to the group: the next `show` looks again.
+    shownUrls_.clear();
     std::vector<std::string> known;
     for (const std::string& u : urls) {
         if (frames_.count(u)) {
@@ -130,6 +134,10 @@ void FrameCache::makeDrawable(Group& g) {
 }
 
 void FrameCache::pack(Group& g) {
+    if (g.lingering) {
+        g.lingering = false;
+        --lingering_;
+    }
     const int id = int(&g - groups_.data());
     for (const std::string& u : g.urls) {
         Entry& e = frames_.at(u);
@@ -145,20 +153,34 @@ void FrameCache::pack(Group& g) {
 }
 
 void FrameCache::show(const std::vector<std::string>& urls) {
-    std::set<int> onScreen;
+    if (urls == shownUrls_ && lingering_ == 0) {
+        return;
+    }
+    shownUrls_ = urls;
+    const auto groupOf = [this](const std::string& u) {
+        const auto it = frames_.find(u);
+        return it == frames_.end() ? -1 : it->second.group;
+    };
+    std::vector<int> onScreen;
     for (const std::string& u : urls) {
-        if (const auto it = frames_.find(u); it != frames_.end() && it->second.group >= 0) {
-            onScreen.insert(it->second.group);
+        if (const int g = groupOf(u); g >= 0) {
+            onScreen.push_back(g);
         }
     }
     const std::int64_t now = nowMs();
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         Group& g = groups_[i];
-        const bool shown = onScreen.count(int(i)) != 0;
+        const bool shown = std::find(onScreen.begin(), onScreen.end(), int(i)) != onScreen.end();
         if (shown && !g.shown) {
             makeDrawable(g);
-        } else if (!shown && g.shown) {
+            if (g.lingering) {
+                g.lingering = false;
+                --lingering_;
+            }
+        } else if (!shown && g.shown && !g.warm) {
             g.leftAtMs = now;
+            g.lingering = true;
+            ++lingering_;
         }
         g.shown = shown;
     }
@@ -185,10 +207,13 @@ std::size_t FrameCache::groupDrawableBytes(const Group& g) const {
 }
 
 void FrameCache::trim() {
+    if (lingering_ == 0) {
+        return;
+    }
     const std::int64_t now = nowMs();
     std::vector<Group*> lingering;
     for (Group& g : groups_) {
-        if (g.warm || g.shown || groupDrawableBytes(g) == 0) {
+        if (!g.lingering) {
             continue;
         }
         if (now - g.leftAtMs >= policy_.lingerMs) {

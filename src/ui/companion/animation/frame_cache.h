@@ -71,6 +71,7 @@ private:
         std::vector<std::string> urls;
         bool warm = false;
         bool shown = false;
+        bool lingering = false; // drawable, off screen, not packed yet
         std::int64_t leftAtMs = 0;
     };
 
@@ -87,6 +88,9 @@ private:
     FrameCachePolicy policy_;
     std::map<std::string, Entry> frames_;
     std::vector<Group> groups_;
+    // What the last `show` put on screen, so that the frames of a clip going on cost nothing.
+    std::vector<std::string> shownUrls_;
+    std::size_t lingering_ = 0;
 };
 
 } // namespace tiko::ui

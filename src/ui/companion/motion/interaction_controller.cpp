@@ -110,9 +110,12 @@ void InteractionController::updateCursor(Point cursor) {
         return;
     }
     const Rect box = host_.hitbox ? host_.hitbox() : Rect{};
-    const bool over = box.containsInclusive(cursor);
-    const bool near =
-        box.squaredDistanceTo(cursor) <= config_.proximityRadius * config_.proximityRadius;
+    // An empty hitbox (the character out of sight) is nothing to point at: it must neither
+    // catch clicks at the desktop's corner nor keep the poll at its fast rate.
+    const bool pointable = box.width > 0 && box.height > 0;
+    const bool over = pointable && box.containsInclusive(cursor);
+    const bool near = pointable && box.squaredDistanceTo(cursor) <=
+                                       config_.proximityRadius * config_.proximityRadius;
 
     if (over != over_) {
         over_ = over;
