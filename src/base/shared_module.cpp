@@ -27,6 +27,21 @@ void closeHandle(void* handle) {
 #endif
 }
 
+// The library then stays until the process ends, however often it is closed.
+void keepForTheRun(void* handle, const std::filesystem::path& file) {
+#ifdef _WIN32
+    (void)file;
+    HMODULE pinned = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       static_cast<LPCWSTR>(handle), &pinned);
+#else
+    (void)handle;
+    if (void* again = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) {
+        dlclose(again);
+    }
+#endif
+}
+
 } // namespace
 
 const char* programBuildTag() {
@@ -51,7 +66,7 @@ std::filesystem::path moduleFolderFor(const std::filesystem::path& program) {
 }
 
 Result<SharedModule> SharedModule::open(const std::filesystem::path& folder,
-                                        const std::string& name) {
+                                        const std::string& name, Lifetime lifetime) {
     const std::filesystem::path file = moduleFile(folder, name);
 #ifdef _WIN32
     // Only the named file: no search of the PATH or the current folder for it or what it needs
@@ -79,6 +94,10 @@ Result<SharedModule> SharedModule::open(const std::filesystem::path& folder,
     if (std::strcmp(build(), programBuildTag()) != 0) {
         return Result<SharedModule>::failure(file.string() + " belongs to build \"" + build() +
                                              "\", not \"" + programBuildTag() + "\"");
+    }
+    // Only now that it is accepted: a module refused must not stay behind.
+    if (lifetime == Lifetime::WholeRun) {
+        keepForTheRun(handle, file);
     }
     return module;
 }

@@ -20,9 +20,16 @@ public:
     SharedModule(const SharedModule&) = delete;
     SharedModule& operator=(const SharedModule&) = delete;
 
+    // Whether the library goes when the last SharedModule holding it does. Some cannot: Qt
+    // Multimedia ties itself to Qt's application object, which would call into unloaded code when
+    // it goes, so the sound module stays until the process ends.
+    enum class Lifetime { UntilClosed, WholeRun };
+
     // Loads "NAME" from `folder` (libNAME.so, or NAME.dll on Windows) and checks that it answers
-    // `tiko_module_build()` with this program's build tag.
-    static Result<SharedModule> open(const std::filesystem::path& folder, const std::string& name);
+    // `tiko_module_build()` with this program's build tag. A module refused is unloaded whatever
+    // its lifetime.
+    static Result<SharedModule> open(const std::filesystem::path& folder, const std::string& name,
+                                     Lifetime lifetime = Lifetime::UntilClosed);
 
     bool loaded() const { return handle_ != nullptr; }
     // The address of an exported C symbol, or nullptr.

@@ -11,6 +11,9 @@ start_with_settings '{"behavior":{"roamMode":"never"}}' \
                          next_trigger, lead_done, sort_order)
      VALUES ('standup', 'Standup', '', 1, 600, 0, 0, $SQL_NOW_MS + 15000, 0, 0);"
 overlay=$(overlay_window)
+# The sounds and Qt Multimedia are loaded by the first one, not at the start.
+mapped() { grep -q -- "$1" "/proc/$APP_PID/maps"; }
+! mapped libtiko-mer-sound && ! mapped libQt6Multimedia || fail "sound was loaded before any rang"
 
 open_settings
 # Down to "Alarms": the window holds "Standup" as on.
@@ -18,6 +21,8 @@ xdotool key --delay 80 Down Down Down Down
 rang() { [ "$(db_query "SELECT enabled, last_triggered IS NOT NULL FROM alarms WHERE id = 'standup'")" = "0|1" ]; }
 wait_until 25 rang || fail "the alarm did not go off: $(db_query "SELECT * FROM alarms")"
 wait_until 5 has_bubble "$overlay" || fail "the alarm went off without a bubble"
+wait_until 5 mapped libtiko-mer-sound || fail "the alarm rang without loading the sound module"
+! grep -F 'Could not load the sound output' "$APP_LOG" || fail "the sound module did not load"
 rang_at=$(db_query "SELECT last_triggered FROM alarms WHERE id = 'standup'")
 
 # Past the project link, the alarm's switch, "What for", "At", "Repeat daily" and "Warn me" to

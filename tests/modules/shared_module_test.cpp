@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace tiko {
 namespace {
 
@@ -34,6 +40,43 @@ TEST(SharedModule, WhatIsNotAModuleOfThisBuildIsRefused) {
         ASSERT_FALSE(module.ok());
         EXPECT_NE(module.error().find(row.errorPart), std::string::npos) << module.error();
     }
+}
+
+// Whether the library of that file is loaded into this process, without loading it.
+bool isLoaded(const std::filesystem::path& file) {
+#ifdef _WIN32
+    return GetModuleHandleW(file.c_str()) != nullptr;
+#else
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+#endif
+}
+
+TEST(SharedModule, AModuleKeptForTheRunStaysLoadedOnceClosed) {
+    const std::filesystem::path file = moduleFile(kFixtures, "tiko_test_greeter");
+    {
+        auto module = SharedModule::open(kFixtures, "tiko_test_greeter");
+        ASSERT_TRUE(module.ok()) << module.error();
+        EXPECT_TRUE(isLoaded(file));
+    }
+    EXPECT_FALSE(isLoaded(file));
+
+    {
+        auto module = SharedModule::open(kFixtures, "tiko_test_other_build",
+                                         SharedModule::Lifetime::WholeRun);
+        ASSERT_FALSE(module.ok());
+    }
+    EXPECT_FALSE(isLoaded(moduleFile(kFixtures, "tiko_test_other_build")));
+
+    {
+        auto module =
+            SharedModule::open(kFixtures, "tiko_test_greeter", SharedModule::Lifetime::WholeRun);
+        ASSERT_TRUE(module.ok()) << module.error();
+    }
+    EXPECT_TRUE(isLoaded(file));
 }
 
 TEST(SharedModule, ModulesLiveBesideTheProgram) {

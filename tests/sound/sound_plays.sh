@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Both sounds really play through Qt: a private audio server with a null output records what
-# reaches it, and the recording must hold sound at a clear level, not silence.
+# Both sounds really play as the page plays them, through the sound module loaded from the
+# build's module folder on the first sound: a private audio server with a null output records
+# what reaches it, and the recording must hold sound at a clear level, not silence.
 set -uo pipefail
 play=${TIKO_PLAY_SOUND:?}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tiko-sound.XXXXXX")

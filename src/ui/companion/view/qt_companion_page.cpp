@@ -1,5 +1,7 @@
 #include "qt_companion_page.h"
 
+#include "ui/companion/sound/program_module_folder.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -36,6 +38,7 @@ QtCompanionPage::QtCompanionPage(QWidget* overlay, host::CommandDispatcher& comm
     , avatars_(registry_, loader_, frameCache_, sink)
     , database_(dataDir, sink)
     , broadcaster_(bus)
+    , sound_(runningProgramModuleFolder(), sink)
     , bootstrap_(RuntimePorts{clock,
                               steady_,
                               random_,

@@ -5,11 +5,11 @@
 #include "host/events/event_bus.h"
 #include "overlay_view.h"
 #include "qt_page_ports.h"
-#include "qt_sound_output.h"
 #include "ui/companion/behavior/system_idle_source.h"
 #include "ui/companion/runtime/companion_bootstrap.h"
 #include "ui/companion/runtime/pack_avatar_source.h"
 #include "ui/companion/runtime/tick_loop.h"
+#include "ui/companion/sound/on_demand_sound_output.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/characters/character_loader.h"
 #include "ui/shared/characters/command_avatar_host.h"
@@ -62,7 +62,7 @@ private:
     PackAvatarSource avatars_;
     db::SharedDatabase database_;
     settings::EventBusSettingsBroadcaster broadcaster_;
-    QtSoundOutput sound_;
+    OnDemandSoundOutput sound_;
     schedules::SystemTimeZone zone_;
     CompanionBootstrap bootstrap_;
     std::unique_ptr<OverlayView> view_;
