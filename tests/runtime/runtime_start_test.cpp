@@ -26,10 +26,55 @@ TEST(RuntimeStart, SettlesOnTheBottomOfTheWorkAreaAndDrawsOnlyOnceReady) {
     EXPECT_FALSE(rt.scene().main->frameUrl.empty());
     EXPECT_EQ(rt.scene().windowSize, (Size{128, 128}));
     EXPECT_GT(rt.hitbox().width, 0);
-    // Click-through on from the start; the update check went out once.
+    // Click-through on from the start; the update check waits (below).
     ASSERT_FALSE(sim.clickThrough.calls.empty());
     EXPECT_TRUE(sim.clickThrough.calls.front());
-    EXPECT_EQ(sim.commands.count("check_for_update"), 1);
+    EXPECT_EQ(sim.commands.count("check_for_update"), 0);
+}
+
+// The update check stays out of the start: it goes out once, three seconds after the page
+// started, and its answer (false when it failed, with a warning) reaches every window.
+TEST(RuntimeStart, TheUpdateCheckGoesOutOnceThreeSecondsIn) {
+    struct Row {
+        const char* name;
+        bool fails;
+        host::EventBus::Payload told;
+    };
+    const Row rows[] = {{"newer", false, true}, {"failed", true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDir dir;
+        RuntimeSim sim(dir.path());
+        if (row.fails) {
+            sim.commands.updateFails = true;
+        } else {
+            sim.commands.answers["check_for_update"] = true;
+        }
+        std::vector<host::EventBus::Payload> told;
+        sim.bus.subscribe(events::kUpdateAvailable,
+                          [&told](const host::EventBus::Payload& p) { told.push_back(p); });
+        sim.start();
+        ASSERT_NE(sim.boot->runtime(), nullptr);
+        sim.runFor(2.95);
+        EXPECT_EQ(sim.commands.count("check_for_update"), 0);
+        sim.runFor(0.1);
+        EXPECT_EQ(sim.commands.count("check_for_update"), 1);
+        EXPECT_EQ(told, std::vector<host::EventBus::Payload>{row.told});
+        EXPECT_EQ(sim.log.contains("Could not check for updates"), row.fails);
+        sim.runFor(60);
+        EXPECT_EQ(sim.commands.count("check_for_update"), 1);
+        EXPECT_EQ(told.size(), 1u);
+    }
+}
+
+TEST(RuntimeStart, APageClosedBeforeItsUpdateCheckMakesNone) {
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
+    sim.start();
+    sim.runFor(2);
+    sim.boot.reset();
+    sim.runFor(5);
+    EXPECT_EQ(sim.commands.count("check_for_update"), 0);
 }
 
 TEST(RuntimeStart, AnUnchangedFirstFrameSendsNothing) {

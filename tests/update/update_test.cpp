@@ -1,9 +1,10 @@
+#include "announced_versions.h"
 #include "host/update/test_endpoint.h"
 #include "host/update/update_commands.h"
 #include "host/update/version.h"
 #include "loopback_server.h"
-#include "support/program_versions.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 namespace tiko::update {
@@ -53,30 +54,7 @@ TEST(VersionCheck, AgainstALoopbackEndpoint) {
     LoopbackServer server;
     VersionCheckOptions options;
     options.endpointUrl = server.baseUrl() + "/tiko-mer?version";
-    const std::string url = options.endpointUrl;
-    // Announced versions relative to the program's own.
-    const auto program = test::ProgramVersions::ofTheProgram();
-    const auto announcing = [](const std::string& version, const std::string& more = "") {
-        return CannedResponse{200, R"({"version":")" + version + "\"" + more + "}"};
-    };
-    const std::pair<CannedResponse, std::string> cases[] = {
-        {announcing(program.nextMinor(), R"(,"notes":"x")"), "true"},
-        {announcing(program.nextPatch()), "true"},
-        {announcing("v" + program.nextMajor() + "-beta.1"), "true"},
-        {announcing(program.current()), "false"},
-        {announcing(program.previous()), "false"},
-        {{200, R"({"version":"1.4"})"}, "error `1.4` is not a version"},
-        {{200, R"({"version":""})"}, "error The version endpoint returned an empty version"},
-        {{404, "nope", "text/plain"}, "error HTTP status client error (404) for url (" + url + ")"},
-        {{503, "", "text/plain"}, "error HTTP status server error (503) for url (" + url + ")"},
-        {{200, R"({"name":"x"})"}, "error error decoding response body: missing field `version`"},
-        {{200, R"({"version":1})"},
-         "error error decoding response body: invalid type: integer `1`, expected a string"},
-        {{200, R"({"version":"1.4.0","size":1e400})"},
-         "error error decoding response body: [json.exception.out_of_range.406] number overflow "
-         "parsing '1e400'"},
-    };
-    for (const auto& [response, expected] : cases) {
+    for (const auto& [response, expected] : test::announcedVersions(options.endpointUrl)) {
         server.respondWith(response);
         const auto r = check_for_update(options);
         EXPECT_EQ(r ? r.value().dump() : "error " + r.error(), expected);
@@ -137,6 +115,37 @@ TEST(VersionCheck, TheTestEndpointIsTakenOnlyOnTheLoopbackInterface) {
             EXPECT_EQ(r.value(), url);
         }
     }
+}
+
+// What the program (and its version check's helper) makes of the variable at start.
+TEST(VersionCheck, TheTestEndpointComesFromTheEnvironment) {
+    struct Row {
+        const char* value; // nullptr: not set
+        std::string endpoint;
+        std::string refused;
+    };
+    const Row rows[] = {
+        {nullptr, versionEndpointUrl(), ""},
+        {"", versionEndpointUrl(), ""},
+        {"http://127.0.0.1:8080/tiko-mer?version", "http://127.0.0.1:8080/tiko-mer?version", ""},
+        {"http://10.1.2.3/tiko-mer", versionEndpointUrl(),
+         "only an http address on 127.0.0.1 or [::1] is accepted"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value ? row.value : "not set");
+        if (row.value) {
+            qputenv(kVersionEndpointVariable, row.value);
+        } else {
+            qunsetenv(kVersionEndpointVariable);
+        }
+        std::string refused;
+        const auto options =
+            versionCheckOptionsFromEnvironment([&](const std::string& why) { refused = why; });
+        EXPECT_EQ(options.endpointUrl, row.endpoint);
+        EXPECT_EQ(options.timeout, std::chrono::milliseconds(5000));
+        EXPECT_EQ(refused, row.refused);
+    }
+    qunsetenv(kVersionEndpointVariable);
 }
 
 TEST(ProjectPage, AddressesAndLaunch) {

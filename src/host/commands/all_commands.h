@@ -12,6 +12,8 @@ struct CommandEnvironment {
     ai::AiCommandContext ai{
         Result<std::filesystem::path>::failure("no data folder was given"), nullptr, {}};
     update::VersionCheckOptions update;
+    // The program makes the check in a helper process; the command tool makes it itself.
+    update::VersionCheckRunner checkForUpdate = update::check_for_update;
     avatars::AvatarCommandContext avatars{
         Result<std::filesystem::path>::failure("no data folder was given"), nullptr};
 };

@@ -53,10 +53,12 @@ void registerAiCommands(CommandDispatcher& d, const ai::AiCommandContext& contex
     });
 }
 
-void registerUpdateCommands(CommandDispatcher& d, const update::VersionCheckOptions& options) {
-    d.addAsync("check_for_update", [options](const CommandArgs&) -> AsyncWork {
-        return [options] { return update::check_for_update(options); };
-    });
+void registerUpdateCommands(CommandDispatcher& d, const update::VersionCheckOptions& options,
+                            update::VersionCheckRunner runCheck) {
+    d.addAsync("check_for_update",
+               [options, runCheck = std::move(runCheck)](const CommandArgs&) -> AsyncWork {
+                   return [options, runCheck] { return runCheck(options); };
+               });
     d.addSync("open_project_page",
               [](const CommandArgs& a) { return update::open_project_page(a.boolean("update")); });
 }

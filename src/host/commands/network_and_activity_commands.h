@@ -9,9 +9,10 @@ namespace tiko::host {
 // The AI commands: key store, daily usage, connection test and activity comments.
 void registerAiCommands(CommandDispatcher& dispatcher, const ai::AiCommandContext& context);
 
-// The version check and the project page.
+// The version check, made by `runCheck` with `options`, and the project page.
 void registerUpdateCommands(CommandDispatcher& dispatcher,
-                            const update::VersionCheckOptions& options);
+                            const update::VersionCheckOptions& options,
+                            update::VersionCheckRunner runCheck);
 
 // The foreground window (through the privacy filter), the display a full-screen window fills,
 // and the installed-applications catalogue.

@@ -12,6 +12,7 @@
 #include "host/migration/legacy_carry_over.h"
 #include "host/tray/tray_icon.h"
 #include "host/update/test_endpoint.h"
+#include "host/update/version_check_helper.h"
 #include "host/windows/companion_window.h"
 #include "host/windows/qt_window_registry.h"
 #include "host/windows/settings_window.h"
@@ -44,22 +45,13 @@ namespace tiko::host {
 namespace {
 
 // The version check asks the project's site, unless TIKO_MER_VERSION_ENDPOINT names a loopback
-// server (README, "Start-up options").
+// server (README, "Start-up options"). Each check runs in a helper copy of the program, which
+// reads the same variable.
 update::VersionCheckOptions versionCheckOptions(log::Logger& logger) {
-    update::VersionCheckOptions options;
-    const QString endpoint = qEnvironmentVariable(update::kVersionEndpointVariable);
-    if (endpoint.isEmpty()) {
-        return options;
-    }
-    const auto accepted = update::loopbackVersionEndpoint(endpoint.toStdString());
-    if (accepted) {
-        options.endpointUrl = accepted.value();
-    } else {
-        logger.warn(log::target::kRoot, std::string("[APP] Ignoring ") +
-                                            update::kVersionEndpointVariable + ": " +
-                                            accepted.error());
-    }
-    return options;
+    return update::versionCheckOptionsFromEnvironment([&logger](const std::string& why) {
+        logger.warn(log::target::kRoot,
+                    std::string("[APP] Ignoring ") + update::kVersionEndpointVariable + ": " + why);
+    });
 }
 
 // A running copy that takes no hand-over (stopped, or hung) must not get a second copy beside
@@ -153,6 +145,11 @@ int runHost(QApplication& app) {
     environment.ai = ai::AiCommandContext{paths.appData, secretProtector.get(), {}, &logger};
     environment.avatars = avatars::AvatarCommandContext{paths.appData, &logger};
     environment.update = versionCheckOptions(logger);
+    update::VersionCheckHelper helper;
+    helper.program = QCoreApplication::applicationFilePath().toStdString();
+    environment.checkForUpdate = [helper](const update::VersionCheckOptions& options) {
+        return update::checkInHelperProcess(helper, options);
+    };
     registerAllCommands(commands, environment);
 
     QObject::connect(&guard, &SingleInstance::secondStart, &app, [&windows, &logger] {

@@ -1,6 +1,7 @@
 #include "test_endpoint.h"
 
 #include <QUrl>
+#include <QtGlobal>
 
 namespace tiko::update {
 
@@ -14,6 +15,22 @@ Result<std::string> loopbackVersionEndpoint(const std::string& url) {
             "only an http address on 127.0.0.1 or [::1] is accepted");
     }
     return url;
+}
+
+VersionCheckOptions
+versionCheckOptionsFromEnvironment(const std::function<void(const std::string&)>& refused) {
+    VersionCheckOptions options;
+    const QString endpoint = qEnvironmentVariable(kVersionEndpointVariable);
+    if (endpoint.isEmpty()) {
+        return options;
+    }
+    const auto accepted = loopbackVersionEndpoint(endpoint.toStdString());
+    if (accepted) {
+        options.endpointUrl = accepted.value();
+    } else if (refused) {
+        refused(accepted.error());
+    }
+    return options;
 }
 
 } // namespace tiko::update

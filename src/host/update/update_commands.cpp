@@ -85,6 +85,9 @@ Result<Json> check_for_update(const VersionCheckOptions& options) {
     request.extraCaCertificatesPem = options.extraCaCertificatesPem;
     const net::HttpResponse response = net::sendHttpRequest(request);
 
+    if (response.failure == net::HttpFailure::Timeout) {
+        return failure(timedOutError(options.endpointUrl));
+    }
     const std::string forUrl = "for url (" + options.endpointUrl + ")";
     if (!response.ok()) {
         if (response.failure == net::HttpFailure::InvalidUrl) {
@@ -94,10 +97,7 @@ Result<Json> check_for_update(const VersionCheckOptions& options) {
             response.failure == net::HttpFailure::BodyRead) {
             return failure("error decoding response body: " + response.errorText);
         }
-        const std::string kind = response.failure == net::HttpFailure::Timeout
-                                     ? "operation timed out"
-                                     : response.errorText;
-        return failure("error sending request " + forUrl + ": " + kind);
+        return failure("error sending request " + forUrl + ": " + response.errorText);
     }
     if (response.status >= 400 && response.status <= 599) {
         const char* side = response.status < 500 ? "client" : "server";
@@ -115,6 +115,10 @@ Result<Json> check_for_update(const VersionCheckOptions& options) {
         return failure(newer.error());
     }
     return Json(newer.value());
+}
+
+std::string timedOutError(const std::string& endpointUrl) {
+    return "error sending request for url (" + endpointUrl + "): operation timed out";
 }
 
 Status launchDetached(const std::string& program, const std::vector<std::string>& arguments) {

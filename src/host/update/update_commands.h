@@ -17,9 +17,11 @@ std::string projectPageUrl();
 // The version endpoint: the project page with the query "version".
 std::string versionEndpointUrl();
 
+inline constexpr std::chrono::milliseconds kVersionCheckTimeout{5000};
+
 struct VersionCheckOptions {
     std::string endpointUrl = versionEndpointUrl(); // tests point this at a loopback server
-    std::chrono::milliseconds timeout{5000};
+    std::chrono::milliseconds timeout = kVersionCheckTimeout;
     std::vector<std::string> extraCaCertificatesPem; // tests only
 };
 
@@ -30,6 +32,13 @@ Result<std::string> readVersionAnswer(const std::string& body);
 // Body of "check_for_update": true when the endpoint names a version newer than the program's.
 // Waits on the network (up to the time-out): run it off the main thread.
 Result<Json> check_for_update(const VersionCheckOptions& options = {});
+
+// What a check that ran out of time answers.
+std::string timedOutError(const std::string& endpointUrl);
+
+// Makes one check for "check_for_update": check_for_update itself, or a stand-in that makes it
+// elsewhere (version_check_helper.h) with the same results.
+using VersionCheckRunner = std::function<Result<Json>(const VersionCheckOptions&)>;
 
 // Starts a program without waiting for it; the error text when it cannot be started.
 using ProgramLauncher =

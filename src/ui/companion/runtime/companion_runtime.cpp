@@ -271,7 +271,10 @@ void CompanionRuntime::start() {
         loadSavedState();
     });
 
-    announceUpdateAtStart(ports_.commands, ports_.bus, log_, alive_);
+    updateCheckTimer_ = ports_.timers.start(kUpdateCheckDelayMs, [this] {
+        updateCheckTimer_ = 0;
+        announceUpdateAtStart(ports_.commands, ports_.bus, log_, alive_);
+    });
 
     traySubscription_ =
         ports_.bus.subscribe(events::kTray, [this](const host::EventBus::Payload& p) {
@@ -302,9 +305,11 @@ void CompanionRuntime::dispose() {
         ports_.tickLoop.unsubscribe(tickId_);
         tickId_ = 0;
     }
-    if (loadTimer_ != 0) {
-        ports_.timers.cancel(loadTimer_);
-        loadTimer_ = 0;
+    for (auto* timer : {&loadTimer_, &updateCheckTimer_}) {
+        if (*timer != 0) {
+            ports_.timers.cancel(*timer);
+            *timer = 0;
+        }
     }
     watcher_.stop();
     fullscreen_.setWatching(false);

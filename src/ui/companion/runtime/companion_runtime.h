@@ -371,6 +371,7 @@ private:
     host::EventBus::SubscriptionId aiTestSubscription_ = 0;
     host::EventBus::SubscriptionId duoSubscription_ = 0;
     TimerService::TimerId loadTimer_ = 0;
+    TimerService::TimerId updateCheckTimer_ = 0;
 
     CompanionScene scene_;
     std::map<int, SceneListener> sceneListeners_;
