@@ -186,7 +186,63 @@ TEST(FrameCache, TwoCharactersOnScreenKeepBothClipsAndAReloadAddsNothing) {
     EXPECT_EQ(rig.reader.reads, 17);
 }
 
-TEST(PackedFrame, RoundTripsEveryKindOfFrame) {
+TEST(FrameCache, AFrameSharedByClipsIsPackedOnceAndAWarmClipTakesItOver) {
+    tiko::test::PageLogCapture log;
+    tiko::ManualClock clock;
+    FigureReader reader;
+    FrameCache cache(reader, log, QSize(64, 64), &clock);
+    const std::string a = "qrc:/characters/pal/a.png";
+    const std::string b = "qrc:/characters/pal/b.png";
+    const std::string shared = "qrc:/characters/pal/shared.png";
+    const std::string w = "qrc:/characters/pal/w.png";
+    ASSERT_TRUE(cache.preload({a, b, shared, w}).empty());
+    const SpriteFrame expected = *cache.get(shared);
+
+    cache.group({a, shared}, false);
+    cache.group({shared, b}, false);
+    EXPECT_FALSE(cache.drawable(shared));
+    cache.show({b});
+    EXPECT_TRUE(cache.drawable(b));
+    EXPECT_TRUE(cache.drawable(shared)); // from the clip that packs it, which lingers
+    clock.advance(60'000);
+    cache.show({b});
+    EXPECT_FALSE(cache.drawable(a));
+    EXPECT_TRUE(cache.drawable(shared));
+
+    cache.group({shared, w}, true);
+    EXPECT_TRUE(cache.drawable(shared));
+    EXPECT_TRUE(cache.drawable(w));
+    cache.show({w});
+    clock.advance(60'000);
+    cache.show({w});
+    EXPECT_FALSE(cache.drawable(a));
+    EXPECT_FALSE(cache.drawable(b));
+    EXPECT_TRUE(cache.drawable(shared)); // warm now, whichever clip is on screen
+    cache.show({a});
+    EXPECT_TRUE(cache.drawable(a));
+    EXPECT_EQ(cache.get(shared)->image, expected.image);
+    EXPECT_EQ(cache.get(shared)->offset, expected.offset);
+
+    // Without the warm clip, a frame one clip keeps for another goes once both are gone.
+    FrameCache plain(reader, log, QSize(64, 64), &clock);
+    ASSERT_TRUE(plain.preload({a, b, shared}).empty());
+    plain.group({a, shared}, false);
+    plain.group({shared, b}, false);
+    plain.show({b});
+    clock.advance(60'000);
+    plain.show({b});
+    EXPECT_TRUE(plain.drawable(shared));
+    plain.show({w});
+    clock.advance(60'000);
+    plain.show({w});
+    EXPECT_FALSE(plain.drawable(shared));
+    EXPECT_FALSE(plain.drawable(b));
+    EXPECT_EQ(plain.drawableBytes(), 0u);
+    EXPECT_EQ(reader.reads, 7);
+    EXPECT_FALSE(log.contains("could not be unpacked"));
+}
+
+TEST(PackedClip, RoundTripsEveryKindOfFrame) {
     QImage opaque(6, 5, QImage::Format_RGB32);
     opaque.fill(qRgb(10, 200, 30));
     opaque.setPixel(2, 3, qRgb(1, 2, 3));
@@ -195,13 +251,22 @@ TEST(PackedFrame, RoundTripsEveryKindOfFrame) {
     QImage dot(8, 8, QImage::Format_ARGB32_Premultiplied);
     dot.fill(Qt::transparent);
     dot.setPixel(5, 6, qPremultiply(qRgba(200, 100, 50, 128)));
-    for (const QImage& image : {opaque, emptyFrame, dot}) {
-        const SpriteFrame frame = trimmedFrame(image);
-        const SpriteFrame back = unpackFrame(packFrame(frame));
-        EXPECT_EQ(back.image, frame.image);
-        EXPECT_EQ(back.image.format(), frame.image.format());
-        EXPECT_EQ(back.offset, frame.offset);
-        EXPECT_EQ(back.fullSize, frame.fullSize);
+    const std::vector<SpriteFrame> frames{trimmedFrame(opaque), trimmedFrame(emptyFrame),
+                                          trimmedFrame(dot), trimmedFrame(dot)};
+    for (const auto& clip : std::vector<std::vector<SpriteFrame>>{
+             frames, {frames[1]}, {frames[1], frames[1]}, {frames[3]}}) {
+        std::vector<const SpriteFrame*> pointers;
+        for (const SpriteFrame& f : clip) {
+            pointers.push_back(&f);
+        }
+        const std::vector<SpriteFrame> back = PackedClip(pointers).unpack();
+        ASSERT_EQ(back.size(), clip.size());
+        for (std::size_t i = 0; i < clip.size(); ++i) {
+            EXPECT_EQ(back[i].image, clip[i].image) << i;
+            EXPECT_EQ(back[i].image.format(), clip[i].image.format()) << i;
+            EXPECT_EQ(back[i].offset, clip[i].offset) << i;
+            EXPECT_EQ(back[i].fullSize, clip[i].fullSize) << i;
+        }
     }
 }
 

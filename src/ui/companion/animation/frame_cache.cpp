@@ -30,11 +30,16 @@ FrameCache::FrameCache(FrameReader& reader, PageLogSink& sink, QSize decodeSize,
 
 const SpriteFrame* FrameCache::load(const std::string& url) {
     if (auto it = frames_.find(url); it != frames_.end()) {
-        Entry& e = it->second;
-        if (!e.drawable) {
-            e.drawable = unpackFrame(e.packed);
+        if (!it->second.drawable && it->second.group >= 0) {
+            Group& owner = groups_[std::size_t(it->second.group)];
+            unpackInto(owner);
+            if (!owner.shown && !owner.warm && !owner.lingering) {
+                owner.leftAtMs = nowMs();
+                owner.lingering = true;
+                ++lingering_;
+            }
         }
-        return &*e.drawable;
+        return it->second.drawable ? &*it->second.drawable : nullptr;
     }
     auto image = reader_.read(url, decodeSize_);
     if (!image.ok()) {
@@ -104,31 +109,74 @@ void FrameCache::group(const std::vector<std::string>& urls, bool warm) {
             return;
         }
     }
-    Group g;
-    g.warm = warm;
+    const int id = int(groups_.size());
+    Group added;
+    added.warm = warm;
+    added.urls = known;
     for (const std::string& u : known) {
-        const auto it = frames_.find(u);
-        const int joined = it->second.group;
-        // A frame two clips share goes with the first; a warm clip takes it over.
-        if (joined < 0 || (warm && !groups_[std::size_t(joined)].warm)) {
-            it->second.group = int(groups_.size());
+        Entry& e = frames_.at(u);
+        // A frame two clips share is packed by the first; a warm clip takes it over.
+        if (e.group >= 0 && !(warm && !groups_[std::size_t(e.group)].warm)) {
+            continue;
         }
-        g.urls.push_back(u);
+        if (e.group >= 0 && !e.drawable) {
+            unpackInto(groups_[std::size_t(e.group)]);
+        }
+        e.group = id;
     }
-    groups_.push_back(std::move(g));
-    Group& added = groups_.back();
-    if (added.warm) {
-        makeDrawable(added);
+    groups_.push_back(std::move(added));
+    Group& g = groups_.back();
+    if (g.warm) {
+        makeDrawable(g);
     } else {
-        pack(added);
+        pack(g);
+    }
+    // Clips that gave a frame away drop what they unpacked for it.
+    for (Group& other : groups_) {
+        if (&other != &g && !other.warm && !other.shown && groupDrawableBytes(other) > 0 &&
+            !other.lingering) {
+            pack(other);
+        }
     }
 }
 
 void FrameCache::makeDrawable(Group& g) {
+    const int id = idOf(g);
+    unpackInto(g);
+    // Frames it shows that another clip packs.
     for (const std::string& u : g.urls) {
         Entry& e = frames_.at(u);
-        if (!e.drawable) {
-            e.drawable = unpackFrame(e.packed);
+        if (!e.drawable && e.group >= 0 && e.group != id) {
+            Group& owner = groups_[std::size_t(e.group)];
+            unpackInto(owner);
+            if (!owner.shown && !owner.warm && !owner.lingering) {
+                owner.leftAtMs = nowMs();
+                owner.lingering = true;
+                ++lingering_;
+            }
+        }
+    }
+}
+
+void FrameCache::unpackInto(Group& g) {
+    const int id = idOf(g);
+    bool missing = false;
+    for (const std::string& u : g.owned) {
+        const Entry& e = frames_.at(u);
+        missing = missing || (e.group == id && !e.drawable);
+    }
+    if (!missing) {
+        return;
+    }
+    std::vector<SpriteFrame> unpacked = g.packed.unpack();
+    if (unpacked.size() != g.owned.size()) {
+        log_.error("Frames could not be unpacked: " + (g.urls.empty() ? "" : g.urls.front()));
+        return;
+    }
+    for (std::size_t i = 0; i < g.owned.size(); ++i) {
+        Entry& e = frames_.at(g.owned[i]);
+        if (e.group == id && !e.drawable) {
+            e.drawable = std::move(unpacked[i]);
         }
     }
 }
@@ -138,18 +186,37 @@ void FrameCache::pack(Group& g) {
         g.lingering = false;
         --lingering_;
     }
-    const int id = int(&g - groups_.data());
-    for (const std::string& u : g.urls) {
-        Entry& e = frames_.at(u);
-        // A shared frame stays as its owning group has it.
-        if (e.group != id || !e.drawable) {
-            continue;
+    const int id = idOf(g);
+    if (g.packed.empty()) {
+        std::vector<const SpriteFrame*> pixels;
+        for (const std::string& u : g.urls) {
+            const Entry& e = frames_.at(u);
+            if (e.group == id && e.drawable) {
+                g.owned.push_back(u);
+                pixels.push_back(&*e.drawable);
+            }
         }
-        if (e.packed.empty() && !e.drawable->image.isNull()) {
-            e.packed = packFrame(*e.drawable);
+        if (pixels.empty()) {
+            return;
         }
-        e.drawable.reset();
+        g.packed = PackedClip(pixels);
     }
+    for (const std::string& u : g.owned) {
+        Entry& e = frames_.at(u);
+        if (e.group == id && !onScreen(u)) {
+            e.drawable.reset();
+        }
+    }
+}
+
+// A frame another clip on screen shows stays, whichever clip packs it.
+bool FrameCache::onScreen(const std::string& url) const {
+    for (const Group& g : groups_) {
+        if (g.shown && std::find(g.urls.begin(), g.urls.end(), url) != g.urls.end()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FrameCache::show(const std::vector<std::string>& urls) {
@@ -184,18 +251,30 @@ void FrameCache::show(const std::vector<std::string>& urls) {
         }
         g.shown = shown;
     }
-    // An ungrouped frame shown now is made drawable on its own.
-    for (const std::string& u : urls) {
-        if (const auto it = frames_.find(u);
-            it != frames_.end() && it->second.group < 0 && !it->second.drawable) {
-            it->second.drawable = unpackFrame(it->second.packed);
+    // What clips that left kept of others' frames goes with those others, in their time.
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        Group& g = groups_[i];
+        if (g.shown || !g.lingering || g.leftAtMs != now) {
+            continue;
+        }
+        for (const std::string& u : g.urls) {
+            const int owner = frames_.at(u).group;
+            if (owner < 0 || owner == int(i)) {
+                continue;
+            }
+            Group& o = groups_[std::size_t(owner)];
+            if (!o.warm && !o.shown && !o.lingering && frames_.at(u).drawable) {
+                o.leftAtMs = now;
+                o.lingering = true;
+                ++lingering_;
+            }
         }
     }
     trim();
 }
 
 std::size_t FrameCache::groupDrawableBytes(const Group& g) const {
-    const int id = int(&g - groups_.data());
+    const int id = idOf(g);
     std::size_t bytes = 0;
     for (const std::string& u : g.urls) {
         const Entry& e = frames_.at(u);
@@ -246,8 +325,8 @@ std::size_t FrameCache::drawableBytes() const {
 
 std::size_t FrameCache::packedBytes() const {
     std::size_t bytes = 0;
-    for (const auto& [url, e] : frames_) {
-        bytes += std::size_t(e.packed.pixels.size());
+    for (const Group& g : groups_) {
+        bytes += g.packed.packedBytes();
     }
     return bytes;
 }

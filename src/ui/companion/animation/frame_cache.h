@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
-#include "ui/companion/animation/packed_frame.h"
+#include "ui/companion/animation/packed_clip.h"
 #include "ui/companion/animation/sprite_frame.h"
 #include "ui/shared/characters/frame_reader.h"
 #include "ui/shared/logger/page_logger.h"
@@ -23,10 +23,10 @@ namespace tiko::ui {
 // shown.
 //
 // Frames are then held by clip ("group"): the clips a character is seldom without (idle, walk)
-// stay drawable; the others are kept packed, losslessly and a few times smaller, and made
-// drawable again when a frame of theirs comes on screen (`show`), which costs a fraction of a
-// millisecond and never a picture decode. A clip that has left the screen stays drawable for
-// `lingerMs` and while the drawable frames of such clips fit `budgetBytes`.
+// stay drawable; the others are kept packed together (PackedClip), losslessly and several times
+// smaller, and made drawable again when a frame of theirs comes on screen (`show`), which costs
+// a small fraction of a millisecond and never a picture decode. A clip that has left the screen
+// stays drawable for `lingerMs` and while the drawable frames of such clips fit `budgetBytes`.
 struct FrameCachePolicy {
     std::int64_t lingerMs = 20'000;
     // Drawable frames of clips off screen, beyond the warm ones; 0: twelve whole frames at the
@@ -64,11 +64,12 @@ public:
 private:
     struct Entry {
         std::optional<SpriteFrame> drawable;
-        PackedFrame packed;
-        int group = -1;
+        int group = -1; // the group that packs it
     };
     struct Group {
         std::vector<std::string> urls;
+        std::vector<std::string> owned; // the frames it packs, in `packed` order
+        PackedClip packed;
         bool warm = false;
         bool shown = false;
         bool lingering = false; // drawable, off screen, not packed yet
@@ -76,8 +77,11 @@ private:
     };
 
     std::int64_t nowMs() const { return clock_ ? clock_->elapsedMs() : 0; }
+    int idOf(const Group& g) const { return int(&g - groups_.data()); }
     void makeDrawable(Group& g);
     void pack(Group& g);
+    void unpackInto(Group& g);
+    bool onScreen(const std::string& url) const;
     std::size_t groupDrawableBytes(const Group& g) const;
     void trim();
 
