@@ -47,7 +47,8 @@ struct HttpResponse {
 // Sends one request and waits for the whole answer. TLS certificates are always verified.
 // Blocks the calling thread in a private event loop; safe on any thread that Qt can run an
 // event loop in (the main thread, a QThread or a thread-pool worker). A Qt application object
-// must exist.
+// must exist. The program sends through the network module, loaded on the first request
+// (on_demand_http_client.h); a module that cannot be loaded fails the request as Transport.
 HttpResponse sendHttpRequest(const HttpRequest& request);
 
 bool isValidHeaderName(const std::string& name);

@@ -1,4 +1,4 @@
-#include "http_client.h"
+#include "qt_http_client.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -12,33 +12,6 @@
 namespace tiko::net {
 
 namespace {
-
-bool isTokenChar(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return true;
-    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
-        return true;
-    switch (c) {
-    case '!':
-    case '#':
-    case '$':
-    case '%':
-    case '&':
-    case '\'':
-    case '*':
-    case '+':
-    case '-':
-    case '.':
-    case '^':
-    case '_':
-    case '`':
-    case '|':
-    case '~':
-        return true;
-    default:
-        return false;
-    }
-}
 
 HttpResponse failed(HttpFailure failure, std::string text) {
     HttpResponse r;
@@ -67,25 +40,7 @@ HttpFailure classify(QNetworkReply::NetworkError error) {
 
 } // namespace
 
-bool isValidHeaderName(const std::string& name) {
-    if (name.empty())
-        return false;
-    for (unsigned char c : name) {
-        if (!isTokenChar(c))
-            return false;
-    }
-    return true;
-}
-
-bool isValidHeaderValue(const std::string& value) {
-    for (unsigned char c : value) {
-        if ((c < 0x20 && c != '\t') || c == 0x7F)
-            return false;
-    }
-    return true;
-}
-
-HttpResponse sendHttpRequest(const HttpRequest& request) {
+HttpResponse sendHttpRequestWithQt(const HttpRequest& request) {
     const QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
