@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instance_channel.h"
 #include "instance_lock.h"
 
 #include <QObject>
@@ -8,9 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-
-class QDeadlineTimer;
-class QLocalServer;
 
 namespace tiko::host {
 
@@ -40,18 +38,13 @@ Q_SIGNALS:
     void secondStart(const QStringList& arguments, const QString& workingFolder);
 
 private:
-    enum class HandOver { Taken, NoListener, Dropped, Unanswered };
-
     Status listen();
-    HandOver handOver(const QStringList& arguments, const QString& workingFolder,
-                      const QDeadlineTimer& deadline);
-    void acceptConnection();
-    QString serverName() const;
+    void takeHandOver(const QByteArray& line);
 
     std::filesystem::path folder_;
     std::chrono::milliseconds answerTime_;
     InstanceLock lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<InstanceListener> listener_;
 };
 
 } // namespace tiko::host
