@@ -1,8 +1,10 @@
-# tiko_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...] [FILTER gtest-filter])
+# tiko_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...] [FILTER gtest-filter]
+#                [LOCK resource])
 # Builds one GoogleTest executable and registers its tests with ctest. FILTER leaves out tests
-# that only run inside a prepared environment, registered on their own with add_test.
+# that only run inside a prepared environment, registered on their own with add_test. LOCK keeps
+# them from running at the same time as other tests holding the same resource.
 function(tiko_add_gtest)
-    cmake_parse_arguments(T "" "NAME;FILTER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;FILTER;LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     tiko_warnings(${T_NAME})
     tiko_test_code(${T_NAME})
@@ -17,6 +19,9 @@ function(tiko_add_gtest)
     endif()
     if(T_ENV)
         list(APPEND props ENVIRONMENT "${T_ENV}")
+    endif()
+    if(T_LOCK)
+        list(APPEND props RESOURCE_LOCK "${T_LOCK}")
     endif()
     set(filter)
     if(T_FILTER)

@@ -44,5 +44,7 @@ endforeach()
 tiko_add_gtest(NAME win32_activity_tests
     SOURCES win_activity_test.cpp registry_scratch.h
     LIBS tiko_windows_activity
-    LABELS win32)
+    LABELS win32
+    # One foreground window at a time: each test raises its own and reads which is in front.
+    LOCK wine_desktop)
 add_dependencies(win32_activity_tests ${fake_app_targets})
