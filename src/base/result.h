@@ -10,7 +10,7 @@ namespace tiko {
 template <typename T>
 class Result {
 public:
-    Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+    Result(T v) : v_(std::in_place_index<0>, std::move(v)) {}
     static Result failure(std::string error) { return Result(Error{std::move(error)}); }
 
     bool ok() const { return v_.index() == 0; }

@@ -67,6 +67,9 @@ std::filesystem::path moduleFolderFor(const std::filesystem::path& program) {
 
 Result<SharedModule> SharedModule::open(const std::filesystem::path& folder,
                                         const std::string& name, Lifetime lifetime) {
+    if (!folder.is_absolute()) {
+        return Result<SharedModule>::failure("the program's own folder is not known");
+    }
     const std::filesystem::path file = moduleFile(folder, name);
 #ifdef _WIN32
     // Only the named file: no search of the PATH or the current folder for it or what it needs
@@ -85,7 +88,7 @@ Result<SharedModule> SharedModule::open(const std::filesystem::path& folder,
                                                  : "Could not load " + file.string());
     }
 #endif
-    SharedModule module(handle);
+    SharedModule module(handle, file);
     using BuildFn = const char* (*)();
     const auto build = module.function<BuildFn>("tiko_module_build");
     if (!build) {
@@ -107,12 +110,14 @@ SharedModule::~SharedModule() {
 }
 
 SharedModule::SharedModule(SharedModule&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)) {}
+    : handle_(std::exchange(other.handle_, nullptr))
+    , file_(std::move(other.file_)) {}
 
 SharedModule& SharedModule::operator=(SharedModule&& other) noexcept {
     if (this != &other) {
         closeHandle(handle_);
         handle_ = std::exchange(other.handle_, nullptr);
+        file_ = std::move(other.file_);
     }
     return *this;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace tiko {
 
@@ -27,7 +28,8 @@ public:
 
     // Loads "NAME" from `folder` (libNAME.so, or NAME.dll on Windows) and checks that it answers
     // `tiko_module_build()` with this program's build tag. A module refused is unloaded whatever
-    // its lifetime.
+    // its lifetime. A folder that is not absolute is refused before anything is looked for:
+    // the system would search its own paths for a bare name.
     static Result<SharedModule> open(const std::filesystem::path& folder, const std::string& name,
                                      Lifetime lifetime = Lifetime::UntilClosed);
 
@@ -38,11 +40,21 @@ public:
     Fn function(const char* name) const {
         return reinterpret_cast<Fn>(symbol(name));
     }
+    // The module's entry point `name`, or the error that names the file lacking it.
+    template <typename Fn>
+    Result<Fn> entry(const char* name) const {
+        if (const Fn fn = function<Fn>(name)) {
+            return fn;
+        }
+        return Result<Fn>::failure(file_.string() + " has no " + name);
+    }
 
 private:
-    explicit SharedModule(void* handle)
-        : handle_(handle) {}
+    SharedModule(void* handle, std::filesystem::path file)
+        : handle_(handle)
+        , file_(std::move(file)) {}
     void* handle_ = nullptr;
+    std::filesystem::path file_;
 };
 
 // The file a module of that name has in `folder`.

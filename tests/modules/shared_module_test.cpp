@@ -40,6 +40,26 @@ TEST(SharedModule, WhatIsNotAModuleOfThisBuildIsRefused) {
         ASSERT_FALSE(module.ok());
         EXPECT_NE(module.error().find(row.errorPart), std::string::npos) << module.error();
     }
+    // A folder that is not absolute, even one that holds the module from where the test runs:
+    // the system would look for the bare name in paths of its own.
+    const std::filesystem::path relative =
+        kFixtures.lexically_relative(std::filesystem::current_path());
+    for (const std::filesystem::path& folder : {std::filesystem::path(), relative}) {
+        SCOPED_TRACE(folder.string());
+        const auto module = SharedModule::open(folder, "tiko_test_greeter");
+        ASSERT_FALSE(module.ok());
+        EXPECT_EQ(module.error(), "the program's own folder is not known");
+    }
+}
+
+TEST(SharedModule, AMissingEntryPointIsNamedWithItsFile) {
+    auto module = SharedModule::open(kFixtures, "tiko_test_greeter");
+    ASSERT_TRUE(module.ok()) << module.error();
+    EXPECT_EQ(module->entry<int (*)()>("tiko_test_answer").value()(), 42);
+    const auto missing = module->entry<int (*)()>("tiko_test_nothing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(),
+              moduleFile(kFixtures, "tiko_test_greeter").string() + " has no tiko_test_nothing");
 }
 
 // Whether the library of that file is loaded into this process, without loading it.

@@ -2,8 +2,8 @@
 // program's module folder, and ends once it has had time to finish:
 //   tiko_play_sound reminder-chime|alarm-alert
 // On Linux it also checks that Qt Multimedia was mapped only by the sound.
+#include "host/lib/program_module_folder.h"
 #include "ui/companion/sound/on_demand_sound_output.h"
-#include "ui/companion/sound/program_module_folder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     StderrSink sink;
-    tiko::ui::OnDemandSoundOutput sound(tiko::ui::runningProgramModuleFolder(), sink);
+    tiko::ui::OnDemandSoundOutput sound(tiko::host::runningProgramModuleFolder(), sink);
     if (multimediaMapped()) {
         std::fprintf(stderr, "Qt Multimedia was loaded before the first sound\n");
         return 1;

@@ -10,10 +10,6 @@ OnDemandHttpClient::OnDemandHttpClient(std::filesystem::path moduleFolder)
     : moduleFolder_(std::move(moduleFolder)) {}
 
 void OnDemandHttpClient::load() {
-    if (moduleFolder_.empty()) {
-        loadError_ = "the program's own folder is not known";
-        return;
-    }
     // Qt Network keeps threads and global state for the rest of the run: once loaded, it stays.
     auto module =
         SharedModule::open(moduleFolder_, kNetModuleName, SharedModule::Lifetime::WholeRun);
@@ -21,14 +17,13 @@ void OnDemandHttpClient::load() {
         loadError_ = module.error();
         return;
     }
-    const auto send = module->function<SendHttpRequestFn>(kSendHttpRequestSymbol);
+    const auto send = module->entry<SendHttpRequestFn>(kSendHttpRequestSymbol);
     if (!send) {
-        loadError_ = moduleFile(moduleFolder_, kNetModuleName).string() + " has no " +
-                     kSendHttpRequestSymbol;
+        loadError_ = send.error();
         return;
     }
     module_ = std::move(module.value());
-    send_ = send;
+    send_ = send.value();
 }
 
 HttpResponse OnDemandHttpClient::send(const HttpRequest& request) {

@@ -15,22 +15,17 @@ OnDemandSecretProtector::OnDemandSecretProtector(fs::path moduleFolder, fs::path
 OnDemandSecretProtector::~OnDemandSecretProtector() = default;
 
 void OnDemandSecretProtector::load() {
-    if (moduleFolder_.empty()) {
-        loadError_ = "the program's own folder is not known";
-        return;
-    }
     auto module = SharedModule::open(moduleFolder_, kKeysModuleName);
     if (!module) {
         loadError_ = module.error();
         return;
     }
-    const auto make = module->function<MakeProtectorFn>(kMakeProtectorSymbol);
+    const auto make = module->entry<MakeProtectorFn>(kMakeProtectorSymbol);
     if (!make) {
-        loadError_ =
-            moduleFile(moduleFolder_, kKeysModuleName).string() + " has no " + kMakeProtectorSymbol;
+        loadError_ = make.error();
         return;
     }
-    std::unique_ptr<SecretProtector> made(make(localDataDir_.c_str()));
+    std::unique_ptr<SecretProtector> made(make.value()(localDataDir_.c_str()));
     if (!made) {
         loadError_ = "its protector could not be made";
         return;

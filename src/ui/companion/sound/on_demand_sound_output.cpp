@@ -41,14 +41,13 @@ Status OnDemandSoundOutput::load() {
     if (!module) {
         return Status::failure(module.error());
     }
-    const auto create = module->function<CreateSoundOutputFn>(kCreateSoundOutputSymbol);
+    const auto create = module->entry<CreateSoundOutputFn>(kCreateSoundOutputSymbol);
     if (!create) {
-        return Status::failure(moduleFile(folder_, kSoundModuleName).string() + " has no " +
-                               kCreateSoundOutputSymbol);
+        return Status::failure(create.error());
     }
     // The output calls back through this object, so that a listener set after the first sound
     // still hears of failures.
-    std::unique_ptr<SoundOutput> made(create([this](const std::string& url) {
+    std::unique_ptr<SoundOutput> made(create.value()([this](const std::string& url) {
         if (onFailed_) {
             onFailed_(url);
         }
