@@ -33,11 +33,7 @@ const SpriteFrame* FrameCache::load(const std::string& url) {
         if (!it->second.drawable && it->second.group >= 0) {
             Group& owner = groups_[std::size_t(it->second.group)];
             unpackInto(owner);
-            if (!owner.shown && !owner.warm && !owner.lingering) {
-                owner.leftAtMs = nowMs();
-                owner.lingering = true;
-                ++lingering_;
-            }
+            startLingering(owner, nowMs());
         }
         return it->second.drawable ? &*it->second.drawable : nullptr;
     }
@@ -113,14 +109,16 @@ void FrameCache::group(const std::vector<std::string>& urls, bool warm) {
     Group added;
     added.warm = warm;
     added.urls = known;
+    std::vector<int> donors;
     for (const std::string& u : known) {
         Entry& e = frames_.at(u);
         // A frame two clips share is packed by the first; a warm clip takes it over.
         if (e.group >= 0 && !(warm && !groups_[std::size_t(e.group)].warm)) {
             continue;
         }
-        if (e.group >= 0 && !e.drawable) {
+        if (e.group >= 0) {
             unpackInto(groups_[std::size_t(e.group)]);
+            donors.push_back(e.group);
         }
         e.group = id;
     }
@@ -132,12 +130,21 @@ void FrameCache::group(const std::vector<std::string>& urls, bool warm) {
         pack(g);
     }
     // Clips that gave a frame away drop what they unpacked for it.
-    for (Group& other : groups_) {
-        if (&other != &g && !other.warm && !other.shown && groupDrawableBytes(other) > 0 &&
-            !other.lingering) {
+    for (const int donor : donors) {
+        if (Group& other = groups_[std::size_t(donor)]; !other.shown && !other.lingering) {
             pack(other);
         }
     }
+}
+
+// A clip off screen that has drawable frames keeps them for the linger time from `now`.
+void FrameCache::startLingering(Group& g, std::int64_t now) {
+    if (g.warm || g.shown || g.lingering) {
+        return;
+    }
+    g.leftAtMs = now;
+    g.lingering = true;
+    ++lingering_;
 }
 
 void FrameCache::makeDrawable(Group& g) {
@@ -149,11 +156,7 @@ void FrameCache::makeDrawable(Group& g) {
         if (!e.drawable && e.group >= 0 && e.group != id) {
             Group& owner = groups_[std::size_t(e.group)];
             unpackInto(owner);
-            if (!owner.shown && !owner.warm && !owner.lingering) {
-                owner.leftAtMs = nowMs();
-                owner.lingering = true;
-                ++lingering_;
-            }
+            startLingering(owner, nowMs());
         }
     }
 }
@@ -235,6 +238,7 @@ void FrameCache::show(const std::vector<std::string>& urls) {
         }
     }
     const std::int64_t now = nowMs();
+    std::vector<std::size_t> left;
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         Group& g = groups_[i];
         const bool shown = std::find(onScreen.begin(), onScreen.end(), int(i)) != onScreen.end();
@@ -244,29 +248,20 @@ void FrameCache::show(const std::vector<std::string>& urls) {
                 g.lingering = false;
                 --lingering_;
             }
-        } else if (!shown && g.shown && !g.warm) {
-            g.leftAtMs = now;
-            g.lingering = true;
-            ++lingering_;
         }
+        const bool wasShown = g.shown;
         g.shown = shown;
+        if (wasShown && !shown) {
+            startLingering(g, now);
+            left.push_back(i);
+        }
     }
     // What clips that left kept of others' frames goes with those others, in their time.
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-        Group& g = groups_[i];
-        if (g.shown || !g.lingering || g.leftAtMs != now) {
-            continue;
-        }
-        for (const std::string& u : g.urls) {
-            const int owner = frames_.at(u).group;
-            if (owner < 0 || owner == int(i)) {
-                continue;
-            }
-            Group& o = groups_[std::size_t(owner)];
-            if (!o.warm && !o.shown && !o.lingering && frames_.at(u).drawable) {
-                o.leftAtMs = now;
-                o.lingering = true;
-                ++lingering_;
+    for (const std::size_t i : left) {
+        for (const std::string& u : groups_[i].urls) {
+            const Entry& e = frames_.at(u);
+            if (e.group >= 0 && e.group != int(i) && e.drawable) {
+                startLingering(groups_[std::size_t(e.group)], now);
             }
         }
     }

@@ -82,6 +82,7 @@ private:
     void pack(Group& g);
     void unpackInto(Group& g);
     bool onScreen(const std::string& url) const;
+    void startLingering(Group& g, std::int64_t now);
     std::size_t groupDrawableBytes(const Group& g) const;
     void trim();
 
