@@ -151,6 +151,13 @@ TEST_F(Artgen, PackComparisonCatchesEveryKindOfChange) {
              overwrite(pack / "icons/tiko-mer-44.png",
                        tiko::artgen::encodePng(tiko::artgen::renderIcon().scaled(48, 48)));
          }},
+        {"the smallest desktop icon reduced from the largest",
+         "icons/hicolor/16x16/apps/com.tiko.mer.png",
+         [&](const fs::path& pack) {
+             overwrite(pack / tiko::artgen::appIconFile(16),
+                       tiko::artgen::encodePng(tiko::artgen::renderAppIcon(512).scaled(
+                           16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -231,6 +238,34 @@ TEST_F(Artgen, EveryFrameIs256SquareWithAlphaAndCountsMatchTheManifest) {
     const QImage icon(QString::fromStdString((dir_ / "icons" / "tiko-mer-44.png").string()));
     EXPECT_EQ(icon.size(), QSize(44, 44));
     EXPECT_TRUE(icon.hasAlphaChannel());
+}
+
+// The desktop's icon theme takes a picture from the folder named for its size and shows it on
+// any background: every size is there, at its size, cut out at the top corners.
+TEST_F(Artgen, TheDesktopIconComesInEveryThemeSize) {
+    std::set<std::string> folders;
+    for (const auto& e : fs::directory_iterator(dir_ / "icons" / "hicolor")) {
+        folders.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(folders, (std::set<std::string>{"16x16", "32x32", "48x48", "64x64", "128x128",
+                                              "256x256", "512x512"}));
+    for (const int size : tiko::artgen::kAppIconSizes) {
+        SCOPED_TRACE(size);
+        const QImage icon(
+            QString::fromStdString((dir_ / tiko::artgen::appIconFile(size)).string()));
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size - 1, 0)), 0);
+        // Not a speck in an empty square either: the character covers a good part of it.
+        int covered = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                covered += qAlpha(icon.pixel(x, y)) > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(covered, size * size / 3);
+    }
 }
 
 TEST_F(Artgen, FeetRestOnTheGroundLineInsideTheHitbox) {

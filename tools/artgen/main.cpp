@@ -1,4 +1,4 @@
-// Draws the built-in character pack, its icon and sounds.
+// Draws the built-in character pack, the program's icons (the tray's and the desktop's) and sounds.
 //   tiko_artgen --out <characters folder> [--sheets <folder for contact sheets>]
 //   tiko_artgen --test-sheets <folder>   (the sprite sheets the slicer's tests cut up)
 #include "pack_writer.h"

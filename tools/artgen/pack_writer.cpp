@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "character_painter.h"
+#include "host/app_identity.h"
 #include "tobble_animations.h"
 #include "wav_synth.h"
 
@@ -86,6 +87,32 @@ QImage renderIcon() {
     return icon;
 }
 
+QImage renderAppIcon(int size) {
+    // The part of the 256 frame the icon shows: its centre and its side.
+    struct Framing {
+        double x;
+        double y;
+        double side;
+    };
+    const Framing framing = size >= 64   ? Framing{123, 168, 184}  // the whole character
+                            : size >= 32 ? Framing{124, 156, 160}  // head and shoulders
+                                         : Framing{125, 142, 130}; // the face
+    QImage icon = blank(size, size);
+    QPainter p(&icon);
+    p.translate(size / 2.0, size / 2.0);
+    p.scale(size / framing.side, size / framing.side);
+    p.translate(-framing.x, -framing.y);
+    paintCharacter(p, tobble().look, portraitPose());
+    p.end();
+    return icon;
+}
+
+std::filesystem::path appIconFile(int size) {
+    const std::string square = std::to_string(size) + "x" + std::to_string(size);
+    return std::filesystem::path("icons") / "hicolor" / square / "apps" /
+           (std::string(identity::kAppIdentifier) + ".png");
+}
+
 std::string manifestText(const BuiltInCharacter& character) {
     ordered_json m;
     m["schemaVersion"] = 2;
@@ -167,6 +194,11 @@ Status writeBuiltInPack(const std::filesystem::path& root) {
     }
     if (Status s = writeBytes(root / "icons" / "tiko-mer-44.png", encodePng(renderIcon())); !s) {
         return s;
+    }
+    for (const int size : kAppIconSizes) {
+        if (Status s = writeBytes(root / appIconFile(size), encodePng(renderAppIcon(size))); !s) {
+            return s;
+        }
     }
     if (Status s = writeBytes(root / "sounds" / "reminder-chime.wav", encodeWav(reminderChime()));
         !s) {
