@@ -1,6 +1,9 @@
 #include "launch_at_login_factory.h"
 
+#include "host/app_identity.h"
+
 #include <QCoreApplication>
+#include <QFile>
 
 #ifdef _WIN32
 #include "host/platform/windows/windows_launch_at_login.h"
@@ -11,12 +14,17 @@
 namespace tiko::host {
 
 std::unique_ptr<platform::LaunchAtLogin> makeLaunchAtLogin(const AppPaths& paths) {
-    const std::filesystem::path executable(
-        QCoreApplication::applicationFilePath().toStdU16String());
+    // Taken once, at start: the path stays that of the installed program when a package
+    // upgrade replaces the file under the running copy.
+    const QString program = QCoreApplication::applicationFilePath();
 #ifdef _WIN32
+    const std::filesystem::path executable(program.toStdU16String());
     return std::make_unique<platform::windows::WindowsLaunchAtLogin>(executable);
 #else
-    return std::make_unique<platform::xdg::XdgAutostartLaunchAtLogin>(paths.configHome, executable);
+    const std::filesystem::path executable(QFile::encodeName(program).toStdString());
+    // The icon by its theme name, as the installed desktop entry names it.
+    return std::make_unique<platform::xdg::XdgAutostartLaunchAtLogin>(paths.configHome, executable,
+                                                                      identity::kAppIdentifier);
 #endif
 }
 
