@@ -13,7 +13,7 @@
 
 namespace tiko::host {
 
-std::unique_ptr<platform::LaunchAtLogin> makeLaunchAtLogin(const AppPaths& paths) {
+std::unique_ptr<platform::LaunchAtLogin> makeLaunchAtLogin([[maybe_unused]] const AppPaths& paths) {
     // Taken once, at start: the path stays that of the installed program when a package
     // upgrade replaces the file under the running copy.
     const QString program = QCoreApplication::applicationFilePath();
