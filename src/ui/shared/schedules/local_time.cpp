@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -26,20 +25,17 @@ std::int64_t localMs(const LocalDateTime& l) {
 
 } // namespace
 
+// Windows: windows_time_zone.cpp.
+#ifndef _WIN32
 std::int64_t SystemTimeZone::offsetMsAt(std::int64_t utcMs) const {
-#ifdef _WIN32
-    using namespace std::chrono;
-    const auto info = current_zone()->get_info(sys_time<milliseconds>(milliseconds(utcMs)));
-    return duration_cast<milliseconds>(info.offset).count();
-#else
     const std::time_t seconds = static_cast<std::time_t>(floorDiv(utcMs, 1000));
     std::tm out{};
     if (localtime_r(&seconds, &out) == nullptr) {
         return 0;
     }
     return static_cast<std::int64_t>(out.tm_gmtoff) * 1000;
-#endif
 }
+#endif
 
 // Howard Hinnant's civil calendar algorithms.
 std::int64_t daysFromCivil(int year, int month, int day) {

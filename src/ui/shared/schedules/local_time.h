@@ -14,7 +14,8 @@ public:
     virtual std::int64_t offsetMsAt(std::int64_t utcMs) const = 0;
 };
 
-// The process's zone (TZ and the system's zone database).
+// The process's zone: TZ and the system's zone database, or on Windows the zone set in Windows
+// by its rules for each year (windows_time_zone.h).
 class SystemTimeZone final : public LocalTimeZone {
 public:
     std::int64_t offsetMsAt(std::int64_t utcMs) const override;
