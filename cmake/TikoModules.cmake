@@ -1,3 +1,8 @@
+# Where an installed program looks for its modules: "../lib/tiko-mer" from its own folder
+# (moduleFolderFor in src/base/shared_module.cpp), whatever CMAKE_INSTALL_LIBDIR says: that may
+# be a multiarch folder the program knows nothing of.
+set(TIKO_MODULE_INSTALL_DIR lib/tiko-mer)
+
 # tiko_add_module(NAME name SOURCES ... LIBS ...)
 # A part of the program loaded only when first needed (base/shared_module.h): built beside the
 # program's module folder (build/lib/tiko-mer; the program's own folder on Windows), installed
@@ -15,7 +20,9 @@ function(tiko_add_module)
     if(WIN32)
         install(TARGETS ${M_NAME} LIBRARY DESTINATION bin RUNTIME DESTINATION bin)
     else()
-        install(TARGETS ${M_NAME} LIBRARY DESTINATION lib/tiko-mer)
+        # Loaded by the program, never run: not executable.
+        install(TARGETS ${M_NAME} LIBRARY DESTINATION ${TIKO_MODULE_INSTALL_DIR}
+                PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     endif()
     set_property(GLOBAL APPEND PROPERTY TIKO_MODULES ${M_NAME})
 endfunction()
