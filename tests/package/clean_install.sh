@@ -2,7 +2,8 @@
 # The Debian package on a clean Debian 12: a fresh system made with mmdebstrap, the package
 # installed into it with apt (which must find every dependency the package names), the program
 # started as a user of that system through its menu entry's Exec line, "Start with computer"
-# switched on in the settings window, then the package purged. Afterwards nothing of the
+# switched on in the settings window, the package upgraded and the program started through the
+# autostart entry, then the package purged. Afterwards nothing of the
 # program may be left outside the user's own folders.
 # Usage: tests/package/clean_install.sh PACKAGE.deb        Needs root and Debian's mirror.
 # The X server, window manager and tray host run outside the new system; the program reaches
@@ -84,17 +85,21 @@ exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -1)
 [ -n "$exec_line" ] || fail "the menu entry has no Exec line"
 [[ "$exec_line" == *%* ]] && fail "the menu entry's Exec line holds a field code: $exec_line"
 
-# The user's session, as a display manager would make it: the display, a runtime folder, the
-# PATH of a login shell, and the rest of the environment empty.
 home=/home/tester
 APP_LOG="$ROOT$home/.local/state/com.tiko.mer/logs/Tiko Mer.log"
 start_x with-tray
-e2e_log "starting the menu entry's Exec line: $exec_line"
-chroot --userspec=tester:tester "$ROOT" env -i HOME=$home USER=tester LOGNAME=tester \
-    PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="/run/user/$user_id" \
-    /bin/sh -c "exec $exec_line" >"$E2E_DIR/app.out" 2>&1 &
-APP_PID=$!
-e2e_track "$APP_PID"
+# start_session EXEC: the user's session as a display manager makes it (the display, a runtime
+# folder, the PATH of a login shell, and nothing else) running an Exec line, which without field
+# codes and with at most a quoted path the shell reads as the desktop does.
+start_session() {
+    e2e_log "starting the Exec line $1"
+    chroot --userspec=tester:tester "$ROOT" env -i HOME=$home USER=tester LOGNAME=tester \
+        PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="/run/user/$user_id" \
+        /bin/sh -c "exec $1" >>"$E2E_DIR/app.out" 2>&1 &
+    APP_PID=$!
+    e2e_track "$APP_PID"
+}
+start_session "$exec_line"
 wait_until 15 overlay_window || fail "the installed program showed no overlay"
 wait_until 10 tray_icon_centre || fail "the installed program's icon did not dock in the tray"
 
@@ -108,6 +113,22 @@ grep -qx 'Exec="/usr/bin/tiko-mer"' "$autostart" ||
 desktop-file-validate "$autostart" >"$E2E_DIR/autostart-validate.out" 2>&1 ||
     fail "the autostart entry is not a valid desktop entry: $(cat "$E2E_DIR/autostart-validate.out")"
 close_settings
+quit_app
+
+# An upgrade replaces the program under the user's entry, which must go on starting it: the same
+# package under a higher version, then a start from the autostart entry's Exec line.
+dpkg-deb --raw-extract "$deb" "$E2E_DIR/upgrade" || fail "could not unpack the package"
+sed -i 's/^Version: .*/&+1/' "$E2E_DIR/upgrade/DEBIAN/control"
+dpkg-deb --root-owner-group --build "$E2E_DIR/upgrade" "$ROOT/tmp/upgrade.deb" \
+    >"$E2E_DIR/dpkg-deb.out" 2>&1 || fail "could not pack the upgrade"
+in_root apt-get install --yes --no-install-recommends /tmp/upgrade.deb \
+    >"$E2E_DIR/apt-upgrade.out" 2>&1 || fail "apt could not upgrade the package"
+in_root dpkg-query --show --showformat='${Version}' tiko-mer | grep -q '+1$' ||
+    fail "the upgrade was not installed"
+autostart_exec=$(sed -n 's/^Exec=//p' "$autostart")
+start_session "$autostart_exec"
+wait_until 15 overlay_window || fail "the autostart entry's Exec line showed no overlay after the upgrade"
+wait_until 10 tray_icon_centre || fail "the upgraded program's icon did not dock in the tray"
 quit_app
 
 in_root apt-get purge --yes tiko-mer >"$E2E_DIR/apt-purge.out" 2>&1 ||
