@@ -55,14 +55,13 @@ endfunction()
 tiko_stand_in_headers(nlohmann_json nlohmann)
 tiko_stand_in_headers(SQLite3 sqlite3.h sqlite3ext.h)
 tiko_stand_in_headers(zstd zstd.h zstd_errors.h zdict.h)
-tiko_stand_in_headers(GTest gtest gmock)
 
 file(STRINGS ${TIKO_STAND_IN_QT_INCLUDE_DIR}/QtCore/qconfig.h tiko_qt_version
      REGEX "^#define QT_VERSION_STR \"[0-9.]+\"")
 string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" TIKO_STAND_IN_QT_VERSION "${tiko_qt_version}")
 
 # A config file in the redirects folder is taken before any Find module or installed package.
-foreach(package Qt6 nlohmann_json SQLite3 zstd GTest)
+foreach(package Qt6 nlohmann_json SQLite3 zstd)
     string(TOLOWER ${package} lower)
     file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${lower}-config.cmake
          "include(\"${CMAKE_SOURCE_DIR}/cmake/windows-stand-ins/${package}.cmake\")\n")
