@@ -1,6 +1,6 @@
 # The program in one folder with everything it loads, and an NSIS installer of it with a
 # Start-menu shortcut. Launch at login is the program's own business (the Run key of the user),
-# so the installer writes nothing there.
+# so the installer writes nothing there; the uninstaller takes it away with the program.
 install(TARGETS tiko-mer RUNTIME DESTINATION bin)
 set(modules)
 foreach(module tiko-mer-sound tiko-mer-net)
@@ -45,3 +45,10 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_PACKAGE_EXECUTABLES tiko-mer "Tiko Mer")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN tiko-mer.exe)
+# Uninstalling takes "Start with computer" of the user who uninstalls with it: its Run value
+# would start a program that is no longer there. (Single quotes are NSIS strings; each "\\\\"
+# here is one backslash in the script.)
+set(tiko_run_key "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegValue HKCU '${tiko_run_key}\\\\Run' 'Tiko Mer'
+    DeleteRegValue HKCU '${tiko_run_key}\\\\Explorer\\\\StartupApproved\\\\Run' 'Tiko Mer'")
