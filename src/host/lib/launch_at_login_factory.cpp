@@ -1,9 +1,7 @@
 #include "launch_at_login_factory.h"
 
 #include "host/app_identity.h"
-
-#include <QCoreApplication>
-#include <QFile>
+#include "program_module_folder.h"
 
 #ifdef _WIN32
 #include "host/platform/windows/windows_launch_at_login.h"
@@ -16,12 +14,10 @@ namespace tiko::host {
 std::unique_ptr<platform::LaunchAtLogin> makeLaunchAtLogin([[maybe_unused]] const AppPaths& paths) {
     // Taken once, at start: the path stays that of the installed program when a package
     // upgrade replaces the file under the running copy.
-    const QString program = QCoreApplication::applicationFilePath();
+    const std::filesystem::path executable = runningProgramPath();
 #ifdef _WIN32
-    const std::filesystem::path executable(program.toStdU16String());
     return std::make_unique<platform::windows::WindowsLaunchAtLogin>(executable);
 #else
-    const std::filesystem::path executable(QFile::encodeName(program).toStdString());
     // The icon by its theme name, as the installed desktop entry names it.
     return std::make_unique<platform::xdg::XdgAutostartLaunchAtLogin>(paths.configHome, executable,
                                                                       identity::kAppIdentifier);

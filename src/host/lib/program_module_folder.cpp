@@ -7,19 +7,18 @@
 
 namespace tiko::host {
 
-std::filesystem::path runningProgramModuleFolder() {
+std::filesystem::path runningProgramPath() {
     const QString program = QCoreApplication::applicationFilePath();
-    if (program.isEmpty()) {
-        return {};
-    }
 #ifdef _WIN32
-    // UTF-16 keeps a path with letters outside the ANSI code page intact.
-    const std::filesystem::path path(program.toStdU16String());
+    return std::filesystem::path(program.toStdU16String());
 #else
-    // The bytes the file system has, whatever the locale.
-    const std::filesystem::path path(QFile::encodeName(program).toStdString());
+    return std::filesystem::path(QFile::encodeName(program).toStdString());
 #endif
-    return path.is_absolute() ? moduleFolderFor(path) : std::filesystem::path();
+}
+
+std::filesystem::path runningProgramModuleFolder() {
+    const std::filesystem::path program = runningProgramPath();
+    return program.is_absolute() ? moduleFolderFor(program) : std::filesystem::path();
 }
 
 } // namespace tiko::host
