@@ -57,7 +57,6 @@ foreach(package IN LISTS plugin_packages)
         list(APPEND packages ${package})
     endif()
 endforeach()
-list(REMOVE_DUPLICATES packages)
 list(SORT packages)
 list(JOIN packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 message(STATUS "Qt plugins the program loads: ${plugin_packages}; "
