@@ -446,6 +446,34 @@ quit_app() {
 
 has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
 
+# The program's own version, the one its update check compares.
+program_version() {
+    sed -n 's/.*kAppVersion = "\([0-9.]*\)".*/\1/p' \
+        "$(dirname "${BASH_SOURCE[0]}")/../../src/host/app_identity.h"
+}
+
+# start_version_endpoint VERSION: a version endpoint on the loopback interface answering VERSION:
+# python's file server (python3 comes with openbox) over a folder whose file "tiko-mer" is the
+# answer to "/tiko-mer?version"; announce VERSION changes the answer. Its address goes into
+# VERSION_ENDPOINT, the requests it served into $E2E_DIR/endpoint.out.
+start_version_endpoint() {
+    local port
+    VERSION_SITE="$E2E_DIR/site"
+    mkdir -p "$VERSION_SITE"
+    announce "$1"
+    python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$VERSION_SITE" \
+        >"$E2E_DIR/endpoint.out" 2>&1 &
+    e2e_track $!
+    wait_until 10 grep -q 'Serving HTTP' "$E2E_DIR/endpoint.out" || fail "the endpoint did not start"
+    port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$E2E_DIR/endpoint.out" | head -1)
+    [ -n "$port" ] || fail "the endpoint's port could not be read"
+    VERSION_ENDPOINT="http://127.0.0.1:$port/tiko-mer?version"
+}
+announce() {
+    printf '{"version": "%s"}\n' "$1" >"$VERSION_SITE/tiko-mer.new" &&
+        mv "$VERSION_SITE/tiko-mer.new" "$VERSION_SITE/tiko-mer"
+}
+
 # A read-only query of the program's database.
 db_query() { sqlite3 -readonly "$APP_DB" "$1"; }
 

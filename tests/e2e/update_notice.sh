@@ -5,25 +5,12 @@
 # window back to the front shows the link without reopening it.
 . "$(dirname "$0")/lib.sh"
 
-VERSION=$(sed -n 's/.*kAppVersion = "\([0-9.]*\)".*/\1/p' \
-    "$(dirname "$0")/../../src/host/app_identity.h")
+VERSION=$(program_version)
 [ -n "$VERSION" ] || fail "the program's version could not be read"
 NEWER=$(awk -F. '{ print $1 + 1 ".0.0" }' <<<"$VERSION")
 
-# The endpoint: python's file server (python3 comes with openbox) over a folder whose file
-# "tiko-mer" is the answer to "/tiko-mer?version". announce VERSION changes the answer.
-SITE="$E2E_DIR/site"
-mkdir -p "$SITE"
-announce() {
-    printf '{"version": "%s"}\n' "$1" >"$SITE/tiko-mer.new" && mv "$SITE/tiko-mer.new" "$SITE/tiko-mer"
-}
-announce "$NEWER"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$SITE" >"$E2E_DIR/endpoint.out" 2>&1 &
-e2e_track $!
-wait_until 10 grep -q 'Serving HTTP' "$E2E_DIR/endpoint.out" || fail "the endpoint did not start"
-PORT=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$E2E_DIR/endpoint.out" | head -1)
-[ -n "$PORT" ] || fail "the endpoint's port could not be read"
-export TIKO_MER_VERSION_ENDPOINT="http://127.0.0.1:$PORT/tiko-mer?version"
+start_version_endpoint "$NEWER"
+export TIKO_MER_VERSION_ENDPOINT=$VERSION_ENDPOINT
 checks() { grep -c 'GET /tiko-mer?version ' "$E2E_DIR/endpoint.out"; }
 more_checks_than() { (($(checks) > $1)); }
 

@@ -46,17 +46,9 @@ gzip -t "$root/usr/share/man/man1/tiko-mer.1.gz" "$root/usr/share/doc/tiko-mer/c
 
 # The version-check copy answers through the network module: from the installed module folder,
 # and from nowhere else (without the module the same check fails).
-mkdir -p "$E2E_DIR/site"
-VERSION=$(sed -n 's/.*kAppVersion = "\([0-9.]*\)".*/\1/p' \
-    "$(dirname "$0")/../../src/host/app_identity.h")
-printf '{"version": "%s"}\n' "$VERSION" >"$E2E_DIR/site/tiko-mer"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$E2E_DIR/site" \
-    >"$E2E_DIR/endpoint.out" 2>&1 &
-e2e_track $!
-wait_until 10 grep -q 'Serving HTTP' "$E2E_DIR/endpoint.out" || fail "the endpoint did not start"
-port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$E2E_DIR/endpoint.out" | head -1)
+start_version_endpoint "$(program_version)"
 check() {
-    TIKO_MER_VERSION_ENDPOINT="http://127.0.0.1:$port/tiko-mer?version" "$TIKO_BIN" --version-check
+    TIKO_MER_VERSION_ENDPOINT=$VERSION_ENDPOINT "$TIKO_BIN" --version-check
 }
 answer=$(check 2>&1)
 [ "$answer" = '{"newer":false}' ] || fail "the installed version check answered: $answer"
