@@ -6,6 +6,7 @@
 #include "host/ai/keys/linux_secret_protector.h"
 #include "host/ai/keys/on_demand_secret_protector.h"
 #include "host/ai/usage/daily_usage.h"
+#include "support/mapped_files.h"
 #include "support/scratch_dir.h"
 
 #include <QByteArray>
@@ -25,14 +26,7 @@ namespace fs = std::filesystem;
 const fs::path kBuiltModules = TIKO_TEST_KEYS_MODULE_DIR;
 
 bool keysModuleMapped() {
-    const std::string file = moduleFile(kBuiltModules, kKeysModuleName).filename().string();
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.size() > file.size() && line.ends_with("/" + file)) {
-            return true;
-        }
-    }
-    return false;
+    return test::mapsFile(moduleFile(kBuiltModules, kKeysModuleName).filename().string());
 }
 
 // Sends libsecret to a bus that does not exist, so that the master key goes to the key file

@@ -6,9 +6,9 @@
 #include "host/ai/http/on_demand_http_client.h"
 #include "host/lib/program_module_folder.h"
 #include "loopback_server.h"
+#include "support/mapped_files.h"
 #include "support/scratch_dir.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -23,14 +23,7 @@ using testing::LoopbackServer;
 const fs::path kBuiltModules = TIKO_TEST_NET_MODULE_DIR;
 
 bool netModuleMapped() {
-    const std::string file = moduleFile(kBuiltModules, kNetModuleName).filename().string();
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.size() > file.size() && line.ends_with("/" + file)) {
-            return true;
-        }
-    }
-    return false;
+    return test::mapsFile(moduleFile(kBuiltModules, kNetModuleName).filename().string());
 }
 
 HttpRequest getFrom(const LoopbackServer& server, const std::string& path) {

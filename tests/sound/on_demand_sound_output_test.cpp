@@ -1,3 +1,4 @@
+#include "support/mapped_files.h"
 #include "support/page_log_capture.h"
 #include "support/scratch_dir.h"
 #include "ui/companion/sound/on_demand_sound_output.h"
@@ -6,7 +7,6 @@
 #include <QElapsedTimer>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <vector>
 
 namespace tiko::ui {
@@ -18,10 +18,7 @@ const std::filesystem::path kModules = TIKO_MODULE_DIR;
 // so plainly; elsewhere the answer is "unknown" and the checks that need it are left out.
 std::optional<bool> mapped(const std::string& part) {
 #ifdef __linux__
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find(part) != std::string::npos;
+    return test::mapsPathWith(part);
 #else
     (void)part;
     return std::nullopt;

@@ -3,14 +3,13 @@
 //   tiko_play_sound reminder-chime|alarm-alert
 // On Linux it also checks that Qt Multimedia was mapped only by the sound.
 #include "host/lib/program_module_folder.h"
+#include "support/mapped_files.h"
 #include "ui/companion/sound/on_demand_sound_output.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -26,10 +25,7 @@ public:
 
 bool multimediaMapped() {
 #ifdef __linux__
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find("libQt6Multimedia") != std::string::npos;
+    return tiko::test::mapsPathWith("libQt6Multimedia");
 #else
     return false;
 #endif
