@@ -240,6 +240,23 @@ TEST_F(AlarmSection, TheCompanionsWritesRefreshTheCardsAndKeepUnsavedEdits) {
     EXPECT_FALSE(lists.alarms()[0].enabled);
 }
 
+TEST_F(AlarmSection, AnAlarmEditedWhileAnotherRingsKeepsItsPlace) {
+    // "Lunch" is moved before "Standup" in the day; its card stays second.
+    editors->setTime("alarm-lunch", "08:00");
+    editors->save("alarm-lunch");
+    EXPECT_EQ(sortOrderOf("alarms", "alarm-lunch"), 1);
+    // The companion reloads, "Standup" rings, and every alarm is written back in its list
+    // order; the page reads the table again when it hears of it.
+    std::vector<Alarm> companion = alarmRepo.loadAll().value();
+    companion[0].enabled = false;
+    ASSERT_TRUE(alarmRepo.saveAll(companion).ok());
+    companionAnnounces();
+    const AlarmSectionView v = editors->view();
+    ASSERT_EQ(v.cards.size(), 2u);
+    EXPECT_EQ(v.cards[0].frame.id, "alarm-standup");
+    EXPECT_EQ(v.cards[1].frame.id, "alarm-lunch");
+}
+
 TEST_F(AlarmSection, DeletingWaitsForTheTable) {
     refuse("DELETE", "alarms");
     editors->remove("alarm-lunch");

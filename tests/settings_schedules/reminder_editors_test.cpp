@@ -185,18 +185,20 @@ TEST_F(ReminderSection, CancelGoesBackAndUndoingAnEditLeavesNothingToSave) {
     EXPECT_FALSE(card("water").frame.dirty);
 }
 
-TEST_F(ReminderSection, AnEditedReminderIsSavedFirstInOrder) {
+TEST_F(ReminderSection, AnEditedReminderKeepsItsPlaceWhileTheCompanionFiresReminders) {
     editors().setEnabled("stretch", true);
     editors().save("stretch");
-    EXPECT_EQ(sortOrderOf("reminders", "stretch"), 0);
-    EXPECT_EQ(cardIds(), (std::vector<std::string>{"water", "eyes", "stand", "stretch"}))
-        << "the open section keeps its order";
-    ASSERT_TRUE(lists.load().ok());
-    std::vector<std::string> reopened;
-    for (const Reminder& r : lists.reminders()) {
-        reopened.push_back(r.id);
-    }
-    EXPECT_EQ(reopened, (std::vector<std::string>{"stretch", "water", "eyes", "stand"}));
+    editors().setInterval("stand", 30);
+    editors().save("stand");
+    EXPECT_EQ(sortOrderOf("reminders", "stand"), 2);
+    EXPECT_EQ(sortOrderOf("reminders", "stretch"), 3);
+    // The companion reloads after the saves, fires a reminder and writes every row back with
+    // its list position as sort order; then it says so, and the page reads the table again.
+    std::vector<Reminder> companion = reminderRepo.loadOrSeed(clock.nowMs()).value();
+    schedules::markFired(companion[1], at(9, 20));
+    ASSERT_TRUE(reminderRepo.saveAll(companion).ok());
+    companionAnnounces();
+    EXPECT_EQ(cardIds(), (std::vector<std::string>{"water", "eyes", "stand", "stretch"}));
 }
 
 TEST_F(ReminderSection, AReminderThatFiredWhileOpenIsSavedWithItsNewSchedule) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor_controls.h"
-#include "ui/shared/page/listeners.h"
 #include "schedule_lists.h"
+#include "ui/shared/page/listeners.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -147,7 +147,9 @@ private:
         newCard_.reset();
     }
 
-    // An edited record is saved with sort order 0.
+    // An edited record keeps the sort order its row has. Saving it first in order (0) would
+    // move its card to the top as soon as the companion writes the list back after a firing,
+    // and the page reads the table again, while the user is still looking at it.
     void saveEdited(Card& card) {
         auto current = repository_.find(card.id());
         if (!current) {
@@ -158,8 +160,9 @@ private:
             card.fail("Could not save: it is no longer stored");
             return;
         }
-        const Record record = card.editsOnto(std::move(*current.value()));
-        if (const Status saved = repository_.save(record); !saved.ok()) {
+        const Record record = card.editsOnto(std::move(current.value()->record));
+        if (const Status saved = repository_.save(record, current.value()->sortOrder);
+            !saved.ok()) {
             card.fail("Could not save: " + saved.error());
             return;
         }
