@@ -36,12 +36,14 @@ TEST_F(ScheduleViews, RemindersDrawTheModelAndSaveWhatTheControlsChange) {
     EXPECT_NE(invitationButton(window.get(), "New reminder"), nullptr);
 
     // The new cycle starts when the slider moves, not when the card is saved.
+    // The slider counts in minutes, in steps of 5: a position between steps is the nearest.
     QSlider* every = named<QSlider>("Drink water interval");
-    EXPECT_EQ(every->value(), 8); // 45 minutes, in steps of 5 from 5
+    EXPECT_EQ(every->value(), 45);
     clock.advance(2 * kMin);
     const std::int64_t moved = clock.nowMs();
-    every->setValue(5);
+    every->setValue(31);
     EXPECT_TRUE(showsLabel("30 min"));
+    EXPECT_EQ(every->value(), 30);
     EXPECT_EQ(named<QComboBox>("Drink water pose")->currentText(), "Wave");
     named<QComboBox>("Drink water pose")->setFocus();
     QTest::keyClick(named<QComboBox>("Drink water pose"), Qt::Key_End);

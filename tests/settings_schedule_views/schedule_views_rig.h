@@ -47,6 +47,7 @@ protected:
                 reminderRepo,
                 alarmRepo,
                 clock,
+                timers,
                 zone,
                 random,
                 [this] { return sources.avatars; },

@@ -5,6 +5,7 @@
 #include "host/events/event_names.h"
 #include "support/manual_clock.h"
 #include "support/manual_task_runner.h"
+#include "support/manual_timers.h"
 #include "support/page_log_capture.h"
 #include "support/scratch_dir.h"
 #include "support/utc_zone.h"
@@ -46,6 +47,7 @@ protected:
     schedules::ReminderRepository reminderRepo{db, log};
     schedules::AlarmRepository alarmRepo{db};
     ManualClock clock{kOpened};
+    ui::ManualTimers timers;
     UtcZone zone;
     ui::SeededRandom random{3};
     ManualTaskRunner tasks;
