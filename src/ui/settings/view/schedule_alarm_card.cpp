@@ -1,6 +1,7 @@
 #include "schedule_alarm_card.h"
 
 #include "schedule_card_widgets.h"
+#include "schedule_choice_box.h"
 #include "toggle_switch.h"
 
 #include <QComboBox>
@@ -13,12 +14,6 @@ namespace tiko::ui::settings_view {
 using schedule_editors::AlarmCardView;
 
 namespace {
-
-QComboBox* choiceBox(QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setMinimumWidth(200);
-    return box;
-}
 
 std::vector<std::string> warningLabels(const schedule_editors::WarningControl& warning) {
     std::vector<std::string> labels;
@@ -51,11 +46,11 @@ AlarmCardWidget::AlarmCardWidget(schedule_editors::AlarmEditors& editors, std::s
     at_ = new QLineEdit(this);
     at_->setFixedWidth(at_->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 32);
     daily_ = new ToggleSwitch(this);
-    warning_ = choiceBox(this);
+    warning_ = new ScheduleChoiceBox(this);
     message_ = new QLineEdit(this);
     message_->setMinimumWidth(220);
-    avatar_ = choiceBox(this);
-    pose_ = choiceBox(this);
+    avatar_ = new ScheduleChoiceBox(this);
+    pose_ = new ScheduleChoiceBox(this);
 
     whatForRow_ = new ScheduleFieldRow(QStringLiteral("What for"), whatFor_, shell_);
     shell_->addRow(whatForRow_);

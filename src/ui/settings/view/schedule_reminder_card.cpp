@@ -1,6 +1,7 @@
 #include "schedule_reminder_card.h"
 
 #include "schedule_card_widgets.h"
+#include "schedule_choice_box.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -65,11 +66,9 @@ ReminderCardWidget::ReminderCardWidget(schedule_editors::ReminderEditors& editor
     everyLine->addWidget(everyText_);
     everyRow_ = new ScheduleFieldRow(QStringLiteral("Every"), everyBox, shell_);
 
-    avatar_ = new QComboBox(this);
-    avatar_->setMinimumWidth(200);
+    avatar_ = new ScheduleChoiceBox(this);
     avatarRow_ = new ScheduleFieldRow(QStringLiteral("Avatar"), avatar_, shell_);
-    pose_ = new QComboBox(this);
-    pose_->setMinimumWidth(200);
+    pose_ = new ScheduleChoiceBox(this);
     poseRow_ = new ScheduleFieldRow(QStringLiteral("Pose"), pose_, shell_);
 
     shell_->addRow(nameRow_);
