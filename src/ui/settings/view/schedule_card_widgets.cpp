@@ -68,6 +68,7 @@ ScheduleFieldRow::ScheduleFieldRow(const QString& label, QWidget* control, QWidg
     control_->setParent(this);
     auto* checkLine = new QHBoxLayout(check_);
     checkLine->setContentsMargins(0, 0, 0, 0);
+    checkText_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     checkLine->addWidget(checkText_, 1);
     checkLine->addWidget(counter_, 0, Qt::AlignRight | Qt::AlignTop);
     counter_->setWordWrap(false);
@@ -114,7 +115,9 @@ void ScheduleFieldRow::place() {
         grid_->addWidget(check_, 3, 0);
     } else {
         grid_->addWidget(control_, 0, 1, hinted_ ? 2 : 1, 1, Qt::AlignRight | Qt::AlignVCenter);
-        grid_->addWidget(check_, 2, 1);
+        // Across the whole row, so that a reason under a narrow field (the time) fits on one
+        // line; its text keeps to the right, under the field.
+        grid_->addWidget(check_, 2, 0, 1, 2);
     }
 }
 
