@@ -2,7 +2,8 @@
 # Reminders made and edited in the settings window. A new reminder is stored, due one interval
 # after it was made. Then, while the window holds it as it was loaded, its schedule moves on in
 # the database (as when the companion fires it): a new message saved from the window keeps that
-# schedule, and the companion says the new message when it comes due.
+# schedule, and the companion says the new message when it comes due. Deleted from the keyboard,
+# it comes back as it was with Undo.
 . "$(dirname "$0")/lib.sh"
 
 start_x with-tray
@@ -58,6 +59,21 @@ wait_until 5 bubble_says "$overlay" "stretch your legs" ||
     fail "the bubble does not say the new message: $(bubble_text "$overlay")"
 e2e_log "read off the screen: $(cat "$E2E_DIR/text.txt" | tr '\n' ' ')"
 mkdir -p "${E2E_SHOTS:-$E2E_DIR}" && cp "$E2E_DIR/screen.png" "${E2E_SHOTS:-$E2E_DIR}/reminder-editor-screen.png"
+
+# Deleted from the keyboard: back from where "Save reminder" left it, past the hidden "Cancel",
+# to "Delete". The row leaves the table at once; "Undo", which then has the keyboard, writes it
+# back exactly as it was, with its id and schedule.
+row=$(db_query "SELECT * FROM reminders WHERE id = '$id'")
+settings_has_focus || fail "the settings window lost the keyboard"
+xdotool key --delay 80 shift+Tab space
+gone() { [ -z "$(db_query "SELECT id FROM reminders WHERE id = '$id'")" ]; }
+wait_until 5 gone || fail "Delete did not remove the reminder: $(db_query 'SELECT id FROM reminders')"
+sleep 0.3
+import -window root "${E2E_SHOTS:-$E2E_DIR}/reminder-editor-undo.png"
+xdotool key space
+back() { [ "$(db_query "SELECT * FROM reminders WHERE id = '$id'")" = "$row" ]; }
+wait_until 5 back ||
+    fail "Undo did not bring the reminder back as it was: $(db_query "SELECT * FROM reminders")"
 
 quit_app
 e2e_done

@@ -22,7 +22,8 @@ TEST_F(ScheduleViews, AnAlarmCardForwardsEachControlAndSavesTheWholeRecord) {
                            "is a moment you asked for."));
     EXPECT_EQ(named<QLineEdit>("Alarm message")->placeholderText(), "Standup \u2014 it's time.");
 
-    // A time that does not parse is ignored, and leaving the field shows the card's time again.
+    // A time that does not parse stays in the field with the reason under it, also once the
+    // field is left, and the card cannot be saved until it is corrected.
     auto* time = named<QLineEdit>("Alarm time");
     EXPECT_EQ(time->text(), "09:30");
     time->setFocus();
@@ -31,13 +32,17 @@ TEST_F(ScheduleViews, AnAlarmCardForwardsEachControlAndSavesTheWholeRecord) {
     EXPECT_EQ(time->text(), "25:00");
     EXPECT_FALSE(button("alarm-standup", "Save alarm")->isEnabled());
     named("Alarm name")->setFocus();
-    EXPECT_EQ(time->text(), "09:30");
+    EXPECT_EQ(time->text(), "25:00");
+    EXPECT_TRUE(showsLabel("Use a time like 07:30"));
+    EXPECT_EQ(time->accessibleDescription(), "Use a time like 07:30");
+    EXPECT_TRUE(showsLabel("09:30 \u00B7 daily"));
 
     time->setFocus();
     time->selectAll();
     QTest::keyClicks(time, "7:05");
     EXPECT_TRUE(showsLabel("07:05 \u00B7 daily"));
     EXPECT_EQ(time->text(), "7:05"); // not rewritten under the user's fingers
+    EXPECT_FALSE(showsLabel("Use a time like 07:30"));
 
     auto* warning = named<QComboBox>("Standup warning");
     warning->setFocus();

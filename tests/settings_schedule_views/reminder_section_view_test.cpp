@@ -1,6 +1,7 @@
 #include "schedule_views_rig.h"
 #include "ui/settings/view/toggle_switch.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,10 @@ QPushButton* invitationButton(QWidget* root, const QString& text) {
     return nullptr;
 }
 
+QString accessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
 TEST_F(ScheduleViews, RemindersDrawTheModelAndSaveWhatTheControlsChange) {
     open();
     show<ReminderSectionView>();
@@ -36,12 +41,14 @@ TEST_F(ScheduleViews, RemindersDrawTheModelAndSaveWhatTheControlsChange) {
     EXPECT_NE(invitationButton(window.get(), "New reminder"), nullptr);
 
     // The new cycle starts when the slider moves, not when the card is saved.
+    // The slider counts in minutes, in steps of 5: a position between steps is the nearest.
     QSlider* every = named<QSlider>("Drink water interval");
-    EXPECT_EQ(every->value(), 8); // 45 minutes, in steps of 5 from 5
+    EXPECT_EQ(every->value(), 45);
     clock.advance(2 * kMin);
     const std::int64_t moved = clock.nowMs();
-    every->setValue(5);
+    every->setValue(31);
     EXPECT_TRUE(showsLabel("30 min"));
+    EXPECT_EQ(every->value(), 30);
     EXPECT_EQ(named<QComboBox>("Drink water pose")->currentText(), "Wave");
     named<QComboBox>("Drink water pose")->setFocus();
     QTest::keyClick(named<QComboBox>("Drink water pose"), Qt::Key_End);
@@ -160,6 +167,98 @@ TEST_F(ScheduleViews, TheKeyboardReachesAndChangesEveryReminderControl) {
     QTest::keyClick(button("stand", "Save reminder"), Qt::Key_Space);
     EXPECT_EQ(storedReminder("stand").intervalMinutes, 65);
     EXPECT_EQ(storedReminder("stand").avatarId, "tobble");
+}
+
+TEST_F(ScheduleViews, DeleteLeavesAnUndoWhereTheCardWasThatTheKeyboardReaches) {
+    const Reminder plants = openWithPlants();
+    show<ReminderSectionView>();
+    auto* remove = named<QPushButton>("Delete Plants");
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_FALSE(reminderRepo.find(plants.id).value());
+    EXPECT_TRUE(showsLabel("Deleted \u201CPlants\u201D"));
+    auto* undo = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(undo, nullptr) << "the keyboard goes on to Undo";
+    EXPECT_EQ(undo->text(), "Undo");
+    EXPECT_EQ(accessibleName(undo), "Undo deleting Plants");
+    // Where the card was: under the last built-in card.
+    QWidget* stretch = window->findChild<QWidget*>("stretch");
+    EXPECT_GT(undo->mapTo(window.get(), QPoint()).y(), stretch->mapTo(window.get(), QPoint()).y());
+
+    QTest::keyClick(undo, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(storedReminder(plants.id), plants);
+    EXPECT_EQ(sortOrderOf("reminders", plants.id), 4);
+    EXPECT_FALSE(showsLabel("Deleted \u201CPlants\u201D"));
+    QWidget* card = window->findChild<QWidget*>(QString::fromStdString(plants.id));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isAncestorOf(QApplication::focusWidget())) << "back on the card";
+    EXPECT_EQ(ownAnnouncements(), 2u);
+
+    // Left alone, the offer goes after a few seconds.
+    named<QPushButton>("Delete Plants")->click();
+    QApplication::processEvents();
+    timers.advanceTo(ui::schedule_editors::ReminderEditors::kUndoMs);
+    EXPECT_FALSE(showsLabel("Deleted \u201CPlants\u201D"));
+}
+
+TEST_F(ScheduleViews, EveryReminderControlIsNamedForAssistiveTechnology) {
+    const Reminder plants = openWithPlants();
+    show<ReminderSectionView>();
+    named<QLineEdit>("Reminder message")->setFocus();
+    QTest::keyClicks(named<QLineEdit>("Reminder message"), "!");
+    const std::string id = plants.id;
+    EXPECT_EQ(accessibleName(button(id, "Save reminder")), "Save reminder Plants");
+    EXPECT_EQ(accessibleName(button(id, "Cancel")), "Cancel Plants");
+    EXPECT_EQ(accessibleName(button(id, "Delete")), "Delete Plants");
+    for (const QString name : {"Reminder name", "Reminder message", "Enable Plants",
+                               "Plants interval", "Plants avatar", "Plants pose"}) {
+        EXPECT_EQ(accessibleName(named(name)), name);
+    }
+    // A choice is named by its label, not by the value it shows; the slider reads minutes.
+    QAccessibleInterface* pose = QAccessible::queryAccessibleInterface(named("Drink water pose"));
+    EXPECT_EQ(pose->text(QAccessible::Name), "Drink water pose");
+    EXPECT_EQ(pose->text(QAccessible::Value), "Wave");
+    QAccessibleInterface* every =
+        QAccessible::queryAccessibleInterface(named("Drink water interval"));
+    ASSERT_NE(every->valueInterface(), nullptr);
+    EXPECT_EQ(every->valueInterface()->currentValue().toInt(), 45);
+}
+
+TEST_F(ScheduleViews, TypingPastTheBubblesRoomIsKeptOutOfTheField) {
+    const Reminder plants = openWithPlants();
+    show<ReminderSectionView>();
+    auto* message = named<QLineEdit>("Reminder message");
+    message->setFocus();
+    message->setText(QString(58, 'a'));
+    message->setCursorPosition(3);
+    QTest::keyClicks(message, "bcde");
+    EXPECT_EQ(message->text(), "aaabc" + QString(55, 'a'));
+    EXPECT_EQ(message->cursorPosition(), 5);
+    EXPECT_TRUE(showsLabel("60 / 60"));
+    EXPECT_TRUE(showsLabel("The bubble has no room for more"));
+    QLabel* counter = nullptr;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        counter = l->text() == "60 / 60" ? l : counter;
+    }
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->property("role").toString(), "error");
+    EXPECT_EQ(message->accessibleDescription(), "The bubble has no room for more 60 / 60");
+    QTest::keyClick(message, Qt::Key_Backspace);
+    EXPECT_EQ(counter->property("role").toString(), "muted");
+    button(plants.id, "Save reminder")->click();
+    EXPECT_EQ(storedReminder(plants.id).message.size(), 59u);
+
+    // A blank name is said under the field and keeps the card from being saved.
+    auto* name = named<QLineEdit>("Reminder name");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    EXPECT_TRUE(showsLabel("Give this reminder a name"));
+    EXPECT_FALSE(button(plants.id, "Save reminder")->isEnabled());
+    EXPECT_NE(named("Enable Unnamed reminder"), nullptr);
 }
 
 } // namespace

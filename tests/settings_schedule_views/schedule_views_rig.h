@@ -47,10 +47,22 @@ protected:
                 reminderRepo,
                 alarmRepo,
                 clock,
+                timers,
                 zone,
                 random,
                 [this] { return sources.avatars; },
                 [this] { return sources.onScreenId; }};
+    }
+
+    // "Plants", a reminder of the user's, stored after the built-in ones; the page is opened.
+    Reminder openWithPlants() {
+        Reminder plants = schedules::makeCustomReminder(kOpened, 11);
+        plants.title = "Plants";
+        plants.message = "Water the fern";
+        open();
+        EXPECT_TRUE(reminderRepo.save(plants, 4).ok());
+        EXPECT_TRUE(lists.load().ok());
+        return plants;
     }
 
     // A window themed as the settings page, holding `section`, shown and opened.

@@ -1,6 +1,7 @@
 #include "settings_schedules/editors_rig.h"
 #include "support/manual_clock.h"
 #include "ui/settings/schedules/alarm_editors.h"
+#include "ui/settings/schedules/text_room.h"
 #include "ui/shared/schedules/alarm_scheduler.h"
 
 namespace tiko::test {
@@ -27,7 +28,8 @@ protected:
             schedules::reschedule(*a, kOpened, zone);
         }
         open({standup, lunch});
-        editors = std::make_unique<AlarmEditors>(lists, alarmRepo, clock, zone, random, sources);
+        editors =
+            std::make_unique<AlarmEditors>(lists, alarmRepo, clock, timers, zone, random, sources);
     }
 
     AlarmCardView card(const std::string& id) const { return cardIn(editors->view(), id); }
@@ -142,13 +144,28 @@ TEST_F(AlarmSection, ANewAlarmIsAnHourAheadAndStoredAfterTheOthers) {
     EXPECT_EQ(ownAnnouncements(), 1u);
 }
 
-TEST_F(AlarmSection, ATimeThatParsesReschedulesAndAnyOtherTextIsIgnored) {
-    for (const char* text : {"24:00", "7:5", "07:60", "", "soon"}) {
+TEST_F(AlarmSection, ATimeThatDoesNotParseStaysInTheFieldWithWhyAndIsNotSaved) {
+    editors->setMessage("alarm-standup", "Notes!");
+    for (const char* text : {"24:00", "25:99", "7:5", "07:60", "", "abc", "\xE2\x8F\xB0"}) {
         editors->setTime("alarm-standup", text);
-        EXPECT_FALSE(card("alarm-standup").frame.dirty) << text;
+        const AlarmCardView v = card("alarm-standup");
+        EXPECT_EQ(v.at.value, text);
+        EXPECT_EQ(v.at.problem, "Use a time like 07:30") << text;
+        EXPECT_EQ(v.frame.status, "10:00 \xC2\xB7 once") << "the alarm keeps its time";
+        EXPECT_TRUE(v.frame.buttons.showCancel) << text;
+        EXPECT_FALSE(v.frame.buttons.saveEnabled) << text;
+        editors->save("alarm-standup");
+        EXPECT_EQ(storedAlarm("alarm-standup").message, "") << "nothing is saved: " << text;
     }
-    editors->save("alarm-standup");
-    EXPECT_EQ(storedAlarm("alarm-standup").atMinutes, 10 * 60);
+    EXPECT_EQ(ownAnnouncements(), 0u);
+    editors->cancel("alarm-standup");
+    EXPECT_EQ(card("alarm-standup").at.value, "10:00");
+    EXPECT_EQ(card("alarm-standup").at.problem, "");
+    EXPECT_FALSE(card("alarm-standup").frame.dirty);
+    editors->setTime("alarm-standup", "soon");
+    editors->setTime("alarm-standup", "10:00");
+    EXPECT_EQ(card("alarm-standup").at.problem, "") << "corrected";
+    EXPECT_FALSE(card("alarm-standup").frame.dirty) << "back to the stored time";
 
     Alarm warned = storedAlarm("alarm-standup");
     warned.leadDone = true;
@@ -240,6 +257,23 @@ TEST_F(AlarmSection, TheCompanionsWritesRefreshTheCardsAndKeepUnsavedEdits) {
     EXPECT_FALSE(lists.alarms()[0].enabled);
 }
 
+TEST_F(AlarmSection, AnAlarmEditedWhileAnotherRingsKeepsItsPlace) {
+    // "Lunch" is moved before "Standup" in the day; its card stays second.
+    editors->setTime("alarm-lunch", "08:00");
+    editors->save("alarm-lunch");
+    EXPECT_EQ(sortOrderOf("alarms", "alarm-lunch"), 1);
+    // The companion reloads, "Standup" rings, and every alarm is written back in its list
+    // order; the page reads the table again when it hears of it.
+    std::vector<Alarm> companion = alarmRepo.loadAll().value();
+    companion[0].enabled = false;
+    ASSERT_TRUE(alarmRepo.saveAll(companion).ok());
+    companionAnnounces();
+    const AlarmSectionView v = editors->view();
+    ASSERT_EQ(v.cards.size(), 2u);
+    EXPECT_EQ(v.cards[0].frame.id, "alarm-standup");
+    EXPECT_EQ(v.cards[1].frame.id, "alarm-lunch");
+}
+
 TEST_F(AlarmSection, DeletingWaitsForTheTable) {
     refuse("DELETE", "alarms");
     editors->remove("alarm-lunch");
@@ -253,6 +287,54 @@ TEST_F(AlarmSection, DeletingWaitsForTheTable) {
     EXPECT_EQ(editors->view().cards.size(), 1u);
     EXPECT_EQ(alarmRepo.loadAll().value().size(), 1u);
     EXPECT_EQ(ownAnnouncements(), 1u);
+}
+
+TEST_F(AlarmSection, ABlankLabelIsCalledAlarmAsTheCompanionSaysIt) {
+    editors->setLabel("alarm-standup", "  ");
+    const AlarmCardView v = card("alarm-standup");
+    EXPECT_EQ(v.frame.heading, "Alarm");
+    EXPECT_EQ(v.frame.enabled.accessibleName, "Enable Alarm");
+    EXPECT_EQ(v.warning.accessibleName, "Alarm warning");
+    EXPECT_EQ(v.frame.buttons.saveName, "Save alarm Alarm");
+    EXPECT_EQ(v.whatFor.note, "Left empty, it is called \xE2\x80\x9C"
+                              "Alarm\xE2\x80\x9D");
+    EXPECT_EQ(v.whatFor.problem, "");
+    EXPECT_EQ(v.message.placeholder, "Alarm \xE2\x80\x94 it's time.");
+    ASSERT_TRUE(v.frame.buttons.saveEnabled);
+    editors->save("alarm-standup");
+    EXPECT_EQ(schedules::alarmAnnouncement(storedAlarm("alarm-standup"), at(10, 0)).title, "Alarm");
+}
+
+TEST_F(AlarmSection, AMessageAndLabelAreKeptToWhatTheBubbleShows) {
+    const std::string label(kNameRoom, 'L');
+    editors->setLabel("alarm-standup", label);
+    editors->setLabel("alarm-standup", label + "L");
+    EXPECT_EQ(card("alarm-standup").whatFor.value, label);
+    EXPECT_EQ(card("alarm-standup").whatFor.problem, "That is as long as a name can be");
+    // The lines the companion builds around the longest label still fit the bubble.
+    Alarm longest = storedAlarm("alarm-standup");
+    longest.label = label;
+    longest.leadMinutes = 30;
+    EXPECT_LE(textRoom(schedules::alarmWarningAnnouncement(longest).message), kMessageRoom);
+    EXPECT_LE(textRoom(schedules::alarmAnnouncement(longest, at(10, 0)).message), kMessageRoom);
+    editors->setMessage("alarm-standup", std::string(kMessageRoom + 1, 'm'));
+    EXPECT_EQ(card("alarm-standup").message.value, "");
+    EXPECT_EQ(card("alarm-standup").message.counter, "0 / 60");
+    EXPECT_TRUE(card("alarm-standup").message.counterOver);
+}
+
+TEST_F(AlarmSection, ADeletedAlarmComesBackInItsPlaceOnUndo) {
+    const Alarm standup = storedAlarm("alarm-standup");
+    editors->remove("alarm-standup");
+    ASSERT_TRUE(editors->view().undo);
+    EXPECT_EQ(editors->view().undo->position, 0u);
+    EXPECT_EQ(editors->view().cards.size(), 1u);
+    editors->undoDelete();
+    ASSERT_EQ(editors->view().cards.size(), 2u);
+    EXPECT_EQ(editors->view().cards[0].frame.id, "alarm-standup");
+    EXPECT_EQ(storedAlarm("alarm-standup"), standup);
+    EXPECT_EQ(sortOrderOf("alarms", "alarm-standup"), 0);
+    EXPECT_EQ(ownAnnouncements(), 2u);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "base/clock.h"
-#include "support/manual_clock.h"
 #include "host/events/event_bus.h"
 #include "host/events/event_names.h"
+#include "support/manual_clock.h"
 #include "support/manual_task_runner.h"
+#include "support/manual_timers.h"
 #include "support/page_log_capture.h"
 #include "support/scratch_dir.h"
 #include "support/utc_zone.h"
@@ -46,6 +47,7 @@ protected:
     schedules::ReminderRepository reminderRepo{db, log};
     schedules::AlarmRepository alarmRepo{db};
     ManualClock clock{kOpened};
+    ui::ManualTimers timers;
     UtcZone zone;
     ui::SeededRandom random{3};
     ManualTaskRunner tasks;
@@ -87,12 +89,12 @@ protected:
     Reminder storedReminder(const std::string& id) {
         auto found = reminderRepo.find(id);
         EXPECT_TRUE(found.ok() && found.value()) << "no stored reminder " << id;
-        return found.ok() && found.value() ? *found.value() : Reminder{};
+        return found.ok() && found.value() ? found.value()->record : Reminder{};
     }
     Alarm storedAlarm(const std::string& id) {
         auto found = alarmRepo.find(id);
         EXPECT_TRUE(found.ok() && found.value()) << "no stored alarm " << id;
-        return found.ok() && found.value() ? *found.value() : Alarm{};
+        return found.ok() && found.value() ? found.value()->record : Alarm{};
     }
     std::int64_t sortOrderOf(const char* table, const std::string& id) {
         auto rows =

@@ -1,5 +1,6 @@
 #include "settings_schedules/editors_rig.h"
 #include "ui/settings/schedules/reminder_editors.h"
+#include "ui/settings/schedules/text_room.h"
 
 namespace tiko::test {
 namespace {
@@ -10,8 +11,8 @@ protected:
 
     ReminderEditors& editors() {
         if (!editors_) {
-            editors_ =
-                std::make_unique<ReminderEditors>(lists, reminderRepo, clock, random, sources);
+            editors_ = std::make_unique<ReminderEditors>(lists, reminderRepo, clock, timers, random,
+                                                         sources);
             unsubscribe_ = editors_->subscribe([this] { ++redraws; });
         }
         return *editors_;
@@ -185,18 +186,20 @@ TEST_F(ReminderSection, CancelGoesBackAndUndoingAnEditLeavesNothingToSave) {
     EXPECT_FALSE(card("water").frame.dirty);
 }
 
-TEST_F(ReminderSection, AnEditedReminderIsSavedFirstInOrder) {
+TEST_F(ReminderSection, AnEditedReminderKeepsItsPlaceWhileTheCompanionFiresReminders) {
     editors().setEnabled("stretch", true);
     editors().save("stretch");
-    EXPECT_EQ(sortOrderOf("reminders", "stretch"), 0);
-    EXPECT_EQ(cardIds(), (std::vector<std::string>{"water", "eyes", "stand", "stretch"}))
-        << "the open section keeps its order";
-    ASSERT_TRUE(lists.load().ok());
-    std::vector<std::string> reopened;
-    for (const Reminder& r : lists.reminders()) {
-        reopened.push_back(r.id);
-    }
-    EXPECT_EQ(reopened, (std::vector<std::string>{"stretch", "water", "eyes", "stand"}));
+    editors().setInterval("stand", 30);
+    editors().save("stand");
+    EXPECT_EQ(sortOrderOf("reminders", "stand"), 2);
+    EXPECT_EQ(sortOrderOf("reminders", "stretch"), 3);
+    // The companion reloads after the saves, fires a reminder and writes every row back with
+    // its list position as sort order; then it says so, and the page reads the table again.
+    std::vector<Reminder> companion = reminderRepo.loadOrSeed(clock.nowMs()).value();
+    schedules::markFired(companion[1], at(9, 20));
+    ASSERT_TRUE(reminderRepo.saveAll(companion).ok());
+    companionAnnounces();
+    EXPECT_EQ(cardIds(), (std::vector<std::string>{"water", "eyes", "stand", "stretch"}));
 }
 
 TEST_F(ReminderSection, AReminderThatFiredWhileOpenIsSavedWithItsNewSchedule) {
@@ -295,6 +298,194 @@ TEST_F(ReminderSection, AReminderDeletedMeanwhileIsNotBroughtBack) {
     editors().save(id);
     EXPECT_EQ(card(id).frame.error, "Could not save: it is no longer stored");
     EXPECT_FALSE(reminderRepo.find(id).value());
+}
+
+TEST_F(ReminderSection, AReminderNeedsANameToBeSaved) {
+    const std::string saved = addCustom("Plants");
+    editors().openNewCard();
+    const std::string fresh = editors().view().newCard->frame.id;
+    // Blank is blank however it is typed: spaces, a tab, a no-break space.
+    for (const char* blank : {"", "   ", "\t", "\xC2\xA0"}) {
+        for (const std::string& id : {saved, fresh}) {
+            editors().setTitle(id, blank);
+            const ReminderCardView v = card(id);
+            EXPECT_EQ(v.name->problem, "Give this reminder a name") << '"' << blank << '"';
+            EXPECT_FALSE(v.frame.buttons.saveEnabled);
+            EXPECT_EQ(v.frame.enabled.accessibleName, "Enable Unnamed reminder");
+            editors().save(id);
+        }
+    }
+    EXPECT_EQ(storedReminder(saved).title, "Plants");
+    EXPECT_FALSE(reminderRepo.find(fresh).value());
+    EXPECT_EQ(card(saved).frame.heading, "Unnamed reminder");
+    ownAnnouncements();
+    editors().setTitle(saved, " Ferns");
+    EXPECT_EQ(card(saved).name->problem, "");
+    editors().save(saved);
+    EXPECT_EQ(storedReminder(saved).title, " Ferns");
+    EXPECT_EQ(ownAnnouncements(), 1u);
+}
+
+TEST(TextRoom, WideCharactersTakeTheRoomOfTwo) {
+    const struct {
+        const char* text;
+        int room;
+    } rows[] = {
+        {"", 0},
+        {"Stand up", 8},
+        {"caf\xC3\xA9", 4},              // é as one code point
+        {"\xE6\xB0\xB4\xE3\x82\x92", 4}, // two ideographs
+        {"\xF0\x9F\x92\xA7!", 3},        // an emoji and a letter
+        {"\xEA\xB0\x80", 2},             // a Hangul syllable
+        {"\xFF\xFE", 2},                 // malformed bytes count one each
+        {"\xE6\xB0", 2},                 // a cut-off sequence too
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(textRoom(row.text), row.room) << row.text;
+    }
+}
+
+TEST_F(ReminderSection, AMessageIsKeptToWhatTheBubbleShows) {
+    const std::string id = addCustom("Plants");
+    const std::string full(kMessageRoom, 'a');
+    editors().setMessage(id, full);
+    EXPECT_EQ(card(id).message->counter, "60 / 60");
+    EXPECT_FALSE(card(id).message->counterOver);
+    EXPECT_EQ(card(id).message->problem, "");
+    // One more letter, or a long paste, is refused: the message stays as it was.
+    for (const std::string& longer : {full + "a", std::string(5000, 'b')}) {
+        editors().setMessage(id, longer);
+        const ReminderCardView v = card(id);
+        EXPECT_EQ(v.message->value, full);
+        EXPECT_TRUE(v.message->counterOver);
+        EXPECT_EQ(v.message->problem, "The bubble has no room for more");
+    }
+    // Thirty ideographs fill it as well; the thirty-first does not fit.
+    std::string wide;
+    for (int i = 0; i < 30; ++i) {
+        wide += "\xE6\xB0\xB4";
+    }
+    editors().setMessage(id, wide);
+    EXPECT_EQ(card(id).message->value, wide);
+    EXPECT_EQ(card(id).message->counter, "60 / 60");
+    editors().setMessage(id, wide + "\xE6\xB0\xB4");
+    EXPECT_EQ(card(id).message->value, wide);
+    editors().save(id);
+    EXPECT_EQ(storedReminder(id).message, wide);
+    EXPECT_FALSE(card(id).message->counterOver) << "the refusal is forgotten once saved";
+    // Names are kept to 40.
+    editors().setTitle(id, std::string(kNameRoom + 1, 'n'));
+    EXPECT_EQ(card(id).name->value, "Plants");
+    EXPECT_EQ(card(id).name->problem, "That is as long as a name can be");
+}
+
+TEST_F(ReminderSection, AMessageStoredLongerStillShowsAndMayOnlyBeShortened) {
+    Reminder old = schedules::makeCustomReminder(kOpened, 7);
+    old.title = "Essay";
+    old.message = std::string(5000, 'x');
+    ASSERT_TRUE(reminderRepo.save(old, 4).ok());
+    ASSERT_TRUE(lists.load().ok());
+    ReminderCardView v = card(old.id);
+    EXPECT_EQ(v.message->value, old.message);
+    EXPECT_EQ(v.message->counter, "5000 / 60");
+    EXPECT_TRUE(v.message->counterOver);
+    EXPECT_EQ(v.message->problem,
+              "Saved before there was a limit: the bubble shows only its start");
+    // Other changes save with the message as it was.
+    editors().setInterval(old.id, 60);
+    EXPECT_TRUE(card(old.id).frame.buttons.saveEnabled);
+    editors().save(old.id);
+    EXPECT_EQ(storedReminder(old.id).intervalMinutes, 60);
+    EXPECT_EQ(storedReminder(old.id).message, old.message);
+    // Typing more is refused; cutting it is taken, but it saves only once it fits.
+    editors().setMessage(old.id, old.message + "y");
+    EXPECT_EQ(card(old.id).message->value, old.message);
+    editors().setMessage(old.id, std::string(4999, 'x'));
+    v = card(old.id);
+    EXPECT_EQ(v.message->counter, "4999 / 60");
+    EXPECT_EQ(v.message->problem, "Too long: shorten it to save it");
+    EXPECT_FALSE(v.frame.buttons.saveEnabled);
+    editors().setMessage(old.id, std::string(60, 'x'));
+    EXPECT_TRUE(card(old.id).frame.buttons.saveEnabled);
+    editors().save(old.id);
+    EXPECT_EQ(storedReminder(old.id).message, std::string(60, 'x'));
+}
+
+TEST_F(ReminderSection, ADeletedReminderComesBackExactlyOnUndo) {
+    const std::string plants = addCustom("Plants");
+    const std::string ferns = addCustom("Ferns");
+    // The companion fires "Plants" meanwhile: it comes back with that schedule.
+    Reminder fired = storedReminder(plants);
+    schedules::markFired(fired, at(9, 30));
+    ASSERT_TRUE(reminderRepo.save(fired, 4).ok());
+    const std::vector<std::string> before = cardIds();
+    ownAnnouncements();
+
+    editors().remove(plants);
+    ReminderSectionView v = editors().view();
+    EXPECT_FALSE(reminderRepo.find(plants).value()) << "gone from the table at once";
+    ASSERT_TRUE(v.undo);
+    EXPECT_EQ(v.undo->text, "Deleted \xE2\x80\x9CPlants\xE2\x80\x9D");
+    EXPECT_EQ(v.undo->button, "Undo");
+    EXPECT_EQ(v.undo->accessibleName, "Undo deleting Plants");
+    EXPECT_EQ(v.undo->position, 4u);
+    EXPECT_EQ(ownAnnouncements(), 1u);
+
+    editors().undoDelete();
+    EXPECT_EQ(cardIds(), before);
+    EXPECT_EQ(storedReminder(plants), fired);
+    EXPECT_EQ(sortOrderOf("reminders", plants), 4);
+    EXPECT_EQ(lists.reminders()[4], fired);
+    EXPECT_FALSE(editors().view().undo);
+    EXPECT_EQ(ownAnnouncements(), 1u);
+    ASSERT_TRUE(lists.load().ok());
+    EXPECT_EQ(cardIds(), before) << "the same order after reopening";
+    EXPECT_EQ(cardIds().back(), ferns);
+}
+
+TEST_F(ReminderSection, UndoIsOfferedForTheLastDeleteForAFewSecondsOnly) {
+    const std::string plants = addCustom("Plants");
+    const std::string ferns = addCustom("Ferns");
+    editors().remove(plants);
+    editors().remove(ferns);
+    EXPECT_EQ(editors().view().undo->text, "Deleted \xE2\x80\x9C"
+                                           "Ferns\xE2\x80\x9D");
+    timers.advanceTo(ReminderEditors::kUndoMs - 1);
+    EXPECT_TRUE(editors().view().undo);
+    const int before = redraws;
+    timers.advanceTo(ReminderEditors::kUndoMs);
+    EXPECT_FALSE(editors().view().undo);
+    EXPECT_EQ(redraws, before + 1);
+    editors().undoDelete();
+    EXPECT_FALSE(reminderRepo.find(ferns).value());
+    EXPECT_FALSE(reminderRepo.find(plants).value());
+    EXPECT_EQ(timers.pending(), 0u);
+}
+
+TEST_F(ReminderSection, AnUndoTheTableRefusesSaysSoAndCanBeTriedAgain) {
+    const std::string plants = addCustom("Plants");
+    editors().remove(plants);
+    refuse("INSERT", "reminders");
+    ownAnnouncements();
+    editors().undoDelete();
+    ASSERT_TRUE(editors().view().undo);
+    const auto error = editors().view().undo->error;
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with("Could not bring it back: ")) << *error;
+    EXPECT_EQ(cardIds().size(), 4u);
+    EXPECT_EQ(ownAnnouncements(), 0u);
+    ASSERT_TRUE(db->executeScript("DROP TRIGGER refuse_INSERT").ok());
+    editors().undoDelete();
+    EXPECT_EQ(cardIds().back(), plants);
+}
+
+TEST_F(ReminderSection, EachButtonNamesItsCard) {
+    const std::string id = addCustom("Plants");
+    const CardButtons b = card(id).frame.buttons;
+    EXPECT_EQ(b.deleteName, "Delete Plants");
+    EXPECT_EQ(b.cancelName, "Cancel Plants");
+    EXPECT_EQ(b.saveName, "Save reminder Plants");
+    EXPECT_EQ(card("stand").frame.buttons.saveName, "Save reminder Stand up");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "alarm_card.h"
 
+#include "status_texts.h"
+#include "text_room.h"
 #include "ui/shared/schedules/time_of_day.h"
 
 #include <optional>
@@ -15,6 +17,16 @@ std::optional<std::string> noneWhenEmpty(const std::string& value) {
 
 } // namespace
 
+std::string AlarmCard::shownName(const Alarm& alarm) {
+    return alarmName(alarm.label);
+}
+
+bool AlarmCard::savable() const {
+    const Alarm& a = working();
+    return !holdsText() && savableText(a.label, stored().label, kNameRoom) &&
+           savableText(a.message, stored().message, kMessageRoom);
+}
+
 void AlarmCard::setEnabled(bool on, std::int64_t nowMs, const schedules::LocalTimeZone& zone) {
     if (!on) {
         edit(AlarmField::Enabled, [](Alarm& a) { a.enabled = false; });
@@ -29,6 +41,10 @@ void AlarmCard::setEnabled(bool on, std::int64_t nowMs, const schedules::LocalTi
 }
 
 void AlarmCard::setLabel(std::string label) {
+    if (!acceptable(label, working().label, kNameRoom)) {
+        refuse(AlarmField::Label);
+        return;
+    }
     edit(AlarmField::Label, [label = std::move(label)](Alarm& a) { a.label = label; });
 }
 
@@ -36,6 +52,7 @@ void AlarmCard::setTime(std::string_view text, std::int64_t nowMs,
                         const schedules::LocalTimeZone& zone) {
     const std::optional<int> minutes = schedules::parseTimeOfDay(text);
     if (!minutes) {
+        hold(AlarmField::Time, std::string(text));
         return;
     }
     const std::int64_t next = schedules::nextOccurrence(*minutes, nowMs, zone);
@@ -58,6 +75,10 @@ void AlarmCard::setWarning(int minutes) {
 }
 
 void AlarmCard::setMessage(std::string message) {
+    if (!acceptable(message, working().message, kMessageRoom)) {
+        refuse(AlarmField::Message);
+        return;
+    }
     edit(AlarmField::Message, [message = std::move(message)](Alarm& a) { a.message = message; });
 }
 

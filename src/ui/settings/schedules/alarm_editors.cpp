@@ -5,9 +5,10 @@
 namespace tiko::ui::schedule_editors {
 
 AlarmEditors::AlarmEditors(ScheduleLists& lists, schedules::AlarmRepository& repository,
-                           const Clock& clock, const schedules::LocalTimeZone& zone,
-                           RandomSource& random, ChoiceSources sources)
-    : CardDeck(lists.alarms(), repository, lists)
+                           const Clock& clock, TimerService& timers,
+                           const schedules::LocalTimeZone& zone, RandomSource& random,
+                           ChoiceSources sources)
+    : CardDeck(lists.alarms(), repository, lists, timers)
     , clock_(clock)
     , zone_(zone)
     , random_(random)

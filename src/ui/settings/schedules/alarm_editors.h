@@ -7,6 +7,7 @@
 #include "choice_sources.h"
 #include "schedule_lists.h"
 #include "ui/shared/page/random_source.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/local_time.h"
 
@@ -22,16 +23,18 @@ struct AlarmSectionView {
     std::vector<AlarmCardView> cards;
     std::optional<AlarmCardView> newCard;
     std::optional<Invitation> invitation; // while no new card is open
+    std::optional<UndoOffer> undo;        // for a few seconds after a delete
     std::string note;
 };
 
 // The Alarms section while it is shown: one card per alarm of the page's list, and at most one
-// new one. Every action redraws through the listeners (`subscribe`); `save` and `cancel` come
-// with the deck.
+// new one. Every action redraws through the listeners (`subscribe`); `save`, `cancel`
+// and `undoDelete` come with the deck.
 class AlarmEditors : public CardDeck<AlarmCard, schedules::AlarmRepository> {
 public:
     AlarmEditors(ScheduleLists& lists, schedules::AlarmRepository& repository, const Clock& clock,
-                 const schedules::LocalTimeZone& zone, RandomSource& random, ChoiceSources sources);
+                 TimerService& timers, const schedules::LocalTimeZone& zone, RandomSource& random,
+                 ChoiceSources sources);
 
     AlarmSectionView view() const;
     // The avatar on the desktop changed (the pose choices follow it).
@@ -39,7 +42,7 @@ public:
 
     void setEnabled(const std::string& id, bool on);
     void setLabel(const std::string& id, std::string label);
-    // Text that does not parse as a time of day is ignored.
+    // Text that does not parse as a time of day is held in the field until it is corrected.
     void setTime(const std::string& id, std::string_view text);
     void setRepeatDaily(const std::string& id, bool daily);
     void setWarning(const std::string& id, int minutes);

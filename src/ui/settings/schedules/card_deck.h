@@ -1,10 +1,13 @@
 #pragma once
 
 #include "editor_controls.h"
-#include "ui/shared/page/listeners.h"
 #include "schedule_lists.h"
+#include "ui/shared/page/listeners.h"
+#include "ui/shared/page/timer_service.h"
+#include "ui/shared/schedules/stored_row.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,14 +18,16 @@
 namespace tiko::ui::schedule_editors {
 
 // The cards of one section over the page's list of its records, and the writes reminders and
-// alarms share: save an edited card, save a new one, delete. A card is saved onto its record
-// as it stands in the table at that moment, so a schedule the companion moved on meanwhile is
-// kept; a record deleted meanwhile is not brought back. The list changes only once the table
-// did.
+// alarms share: save an edited card, save a new one, delete, and undo the delete. A card is
+// saved onto its record as it stands in the table at that moment, so a schedule the companion
+// moved on meanwhile is kept; a record deleted meanwhile is not brought back. The list changes
+// only once the table did.
 template <typename Card, typename Repository>
 class CardDeck {
 public:
     using Record = typename Card::RecordType;
+    // How long a deleted card can be brought back.
+    static constexpr std::int64_t kUndoMs = 8000;
 
     CardDeck(const CardDeck&) = delete;
     CardDeck& operator=(const CardDeck&) = delete;
@@ -34,7 +39,7 @@ public:
 
     void save(const std::string& id) {
         Card* card = find(id);
-        if (!card || !card->dirty() || card->saving()) {
+        if (!card || !card->dirty() || card->saving() || !card->savable()) {
             return;
         }
         card->startSaving();
@@ -56,18 +61,43 @@ public:
         listeners_.tell();
     }
 
+    // The record deleted last goes back into the table as it was stored, with its id, its
+    // schedule and its sort order, and its card where it was.
+    void undoDelete() {
+        if (!deleted_) {
+            return;
+        }
+        if (const Status saved = repository_.save(deleted_->row.record, deleted_->row.sortOrder);
+            !saved.ok()) {
+            deleted_->error = "Could not bring it back: " + saved.error();
+            listeners_.tell();
+            return;
+        }
+        lists_.announce();
+        const auto at = std::min(deleted_->position, list_.size());
+        list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(at), deleted_->row.record);
+        forgetDeleted();
+        follow();
+        listeners_.tell();
+    }
+
 protected:
-    CardDeck(std::vector<Record>& list, Repository& repository, ScheduleLists& lists)
+    CardDeck(std::vector<Record>& list, Repository& repository, ScheduleLists& lists,
+             TimerService& timers)
         : list_(list)
         , repository_(repository)
-        , lists_(lists) {
+        , lists_(lists)
+        , timers_(timers) {
         follow();
         stopFollowing_ = lists_.subscribe([this] {
             follow();
             listeners_.tell();
         });
     }
-    ~CardDeck() { stopFollowing_(); }
+    ~CardDeck() {
+        stopFollowing_();
+        forgetDeleted();
+    }
 
     const std::vector<Card>& cards() const { return cards_; }
     const std::optional<Card>& newCard() const { return newCard_; }
@@ -89,11 +119,25 @@ protected:
         }
     }
 
+    // The record leaves the table and the list at once, so the companion cannot announce it
+    // meanwhile; for a few seconds it can be brought back (`undoDelete`). Its row is read first,
+    // so that it comes back with the schedule the companion gave it and its own sort order.
     void remove(const std::string& id) {
         Card* card = findSaved(id);
         if (!card) {
             return;
         }
+        auto current = repository_.find(id);
+        if (!current) {
+            card->fail("Could not delete: " + current.error());
+            listeners_.tell();
+            return;
+        }
+        const auto position = static_cast<std::size_t>(
+            std::find_if(list_.begin(), list_.end(), [&](const Record& r) { return r.id == id; }) -
+            list_.begin());
+        auto row = current.value().value_or(
+            schedules::StoredRow<Record>{card->stored(), static_cast<std::int64_t>(position)});
         if (const Status removed = repository_.remove(id); !removed.ok()) {
             card->fail("Could not delete: " + removed.error());
             listeners_.tell();
@@ -102,6 +146,13 @@ protected:
         lists_.announce();
         std::erase_if(cards_, [&](const Card& c) { return c.id() == id; });
         std::erase_if(list_, [&](const Record& r) { return r.id == id; });
+        forgetDeleted();
+        deleted_ = Deleted{std::move(row), position, std::nullopt};
+        undoTimer_ = timers_.start(kUndoMs, [this] {
+            undoTimer_.reset();
+            deleted_.reset();
+            listeners_.tell();
+        });
         listeners_.tell();
     }
 
@@ -118,9 +169,30 @@ protected:
         } else {
             view.invitation = std::move(invitation);
         }
+        if (deleted_) {
+            const std::string name = Card::shownName(deleted_->row.record);
+            // "Deleted “Stand up”", with curly double quotes U+201C and U+201D.
+            view.undo = UndoOffer{"Deleted \xE2\x80\x9C" + name + "\xE2\x80\x9D", "Undo",
+                                  "Undo deleting " + name,
+                                  std::min(deleted_->position, cards_.size()), deleted_->error};
+        }
     }
 
 private:
+    struct Deleted {
+        schedules::StoredRow<Record> row;
+        std::size_t position;
+        std::optional<std::string> error;
+    };
+
+    void forgetDeleted() {
+        if (undoTimer_) {
+            timers_.cancel(*undoTimer_);
+            undoTimer_.reset();
+        }
+        deleted_.reset();
+    }
+
     Card* find(const std::string& id) {
         if (newCard_ && newCard_->id() == id) {
             return &*newCard_;
@@ -147,7 +219,9 @@ private:
         newCard_.reset();
     }
 
-    // An edited record is saved with sort order 0.
+    // An edited record keeps the sort order its row has. Saving it first in order (0) would
+    // move its card to the top as soon as the companion writes the list back after a firing,
+    // and the page reads the table again, while the user is still looking at it.
     void saveEdited(Card& card) {
         auto current = repository_.find(card.id());
         if (!current) {
@@ -158,8 +232,9 @@ private:
             card.fail("Could not save: it is no longer stored");
             return;
         }
-        const Record record = card.editsOnto(std::move(*current.value()));
-        if (const Status saved = repository_.save(record); !saved.ok()) {
+        const Record record = card.editsOnto(std::move(current.value()->record));
+        if (const Status saved = repository_.save(record, current.value()->sortOrder);
+            !saved.ok()) {
             card.fail("Could not save: " + saved.error());
             return;
         }
@@ -190,7 +265,10 @@ private:
     std::vector<Record>& list_;
     Repository& repository_;
     ScheduleLists& lists_;
+    TimerService& timers_;
     std::vector<Card> cards_;
+    std::optional<Deleted> deleted_;
+    std::optional<TimerService::TimerId> undoTimer_;
     std::optional<Card> newCard_;
     Listeners listeners_;
     std::function<void()> stopFollowing_;

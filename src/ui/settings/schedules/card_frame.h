@@ -22,7 +22,7 @@ struct CardFrame {
 };
 
 struct FrameTexts {
-    std::string name;       // the record's title or label
+    std::string name;       // the record's title or label as shown (never blank)
     std::string newHeading; // "New reminder", "New alarm"
     std::string status;
     std::string saveLabel; // "Save reminder", "Save alarm"
@@ -42,7 +42,10 @@ CardFrame cardFrame(const Card& card, const FrameTexts& texts) {
     f.buttons.showDelete = texts.deletable && !card.isNew();
     f.buttons.showCancel = card.dirty();
     f.buttons.saveText = card.saving() ? "Saving\xE2\x80\xA6" : texts.saveLabel;
-    f.buttons.saveEnabled = card.dirty() && !card.saving();
+    f.buttons.saveEnabled = card.dirty() && !card.saving() && card.savable();
+    f.buttons.deleteName = "Delete " + texts.name;
+    f.buttons.cancelName = "Cancel " + texts.name;
+    f.buttons.saveName = texts.saveLabel + " " + texts.name;
     f.error = card.error();
     return f;
 }

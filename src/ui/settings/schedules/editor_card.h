@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,9 +28,18 @@ public:
     const Record& stored() const { return stored_; }
     const Record& working() const { return working_; }
     bool isNew() const { return isNew_; }
-    bool dirty() const { return isNew_ || working_ != stored_; }
+    // Text held in a field that is not a value yet counts as unsaved too: Cancel takes it back.
+    bool dirty() const { return isNew_ || working_ != stored_ || !held_.empty(); }
     bool saving() const { return saving_; }
     const std::optional<std::string>& error() const { return error_; }
+    // Whether the last change to this field was refused (it would not fit).
+    bool refused(Field field) const { return refused_ == field; }
+    // What the user typed into this field that is no value yet, if anything.
+    const std::string* held(Field field) const {
+        const auto it = held_.find(field);
+        return it == held_.end() ? nullptr : &it->second;
+    }
+    bool holdsText() const { return !held_.empty(); }
 
     void startSaving() {
         saving_ = true;
@@ -42,6 +52,7 @@ public:
     // The record as written: it is now the stored one, and nothing is left unsaved.
     void saved(Record record) {
         edits_.clear();
+        forgetRefusals();
         saving_ = false;
         isNew_ = false;
         stored_ = std::move(record);
@@ -50,6 +61,7 @@ public:
     // Back to the stored record.
     void cancel() {
         edits_.clear();
+        forgetRefusals();
         error_.reset();
         working_ = stored_;
     }
@@ -72,11 +84,25 @@ protected:
                                     [&](const Edit& e) { return e.field == field; }),
                      edits_.end());
         edits_.push_back({field, std::move(change)});
+        held_.erase(field);
+        refused_.reset();
         error_.reset();
         working_ = editsOnto(stored_);
     }
+    // The change to this field is not taken; the field keeps its value and says why.
+    void refuse(Field field) { refused_ = field; }
+    // The field shows `text` until it is corrected; its value stays as it was.
+    void hold(Field field, std::string text) {
+        held_[field] = std::move(text);
+        refused_.reset();
+    }
 
 private:
+    void forgetRefusals() {
+        held_.clear();
+        refused_.reset();
+    }
+
     struct Edit {
         Field field;
         std::function<void(Record&)> change;
@@ -85,6 +111,8 @@ private:
     Record stored_;
     Record working_;
     std::vector<Edit> edits_;
+    std::map<Field, std::string> held_;
+    std::optional<Field> refused_;
     bool isNew_;
     bool saving_ = false;
     std::optional<std::string> error_;

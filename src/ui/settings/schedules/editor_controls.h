@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ struct TextControl {
     std::string value;
     std::string placeholder;
     std::string accessibleName;
+    // Under the field: why its text cannot be saved as it is (in the error tone), or else a
+    // muted note; and for a text with a limit, how much of it is used ("42 / 60").
+    std::string problem;
+    std::string note;
+    std::string counter;
+    bool counterOver = false;
 };
 
 struct SliderControl {
@@ -53,6 +60,19 @@ struct CardButtons {
     bool showCancel = false;
     std::string saveText;
     bool saveEnabled = false;
+    // Each names its card for assistive technology: "Delete Stand up", "Save reminder Stand up".
+    std::string deleteName;
+    std::string cancelName;
+    std::string saveName;
+};
+
+// Where a deleted card was, for a few seconds: "Deleted “Stand up”" and its "Undo" button.
+struct UndoOffer {
+    std::string text;
+    std::string button;
+    std::string accessibleName;
+    std::size_t position = 0; // among the cards
+    std::optional<std::string> error;
 };
 
 // The line under "Add a reminder" or "Add an alarm" while no new card is open.

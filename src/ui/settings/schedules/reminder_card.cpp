@@ -1,5 +1,7 @@
 #include "reminder_card.h"
 
+#include "text_room.h"
+
 #include <cmath>
 
 namespace tiko::ui::schedule_editors {
@@ -10,8 +12,25 @@ void ReminderCard::setEnabled(bool on) {
     edit(ReminderField::Enabled, [on](Reminder& r) { r.enabled = on; });
 }
 
+std::string ReminderCard::shownName(const Reminder& reminder) {
+    return isBlank(reminder.title) ? "Unnamed reminder" : reminder.title;
+}
+
+bool ReminderCard::savable() const {
+    const Reminder& r = working();
+    if (holdsText() || (isCustom() && isBlank(r.title))) {
+        return false;
+    }
+    return savableText(r.message, stored().message, kMessageRoom) &&
+           savableText(r.title, stored().title, kNameRoom);
+}
+
 void ReminderCard::setTitle(std::string title) {
     if (!isCustom()) {
+        return;
+    }
+    if (!acceptable(title, working().title, kNameRoom)) {
+        refuse(ReminderField::Title);
         return;
     }
     edit(ReminderField::Title, [title = std::move(title)](Reminder& r) { r.title = title; });
@@ -19,6 +38,10 @@ void ReminderCard::setTitle(std::string title) {
 
 void ReminderCard::setMessage(std::string message) {
     if (!isCustom()) {
+        return;
+    }
+    if (!acceptable(message, working().message, kMessageRoom)) {
+        refuse(ReminderField::Message);
         return;
     }
     edit(ReminderField::Message,

@@ -17,9 +17,16 @@ public:
 
     // Only the user's own reminders are renamed, reworded or deleted.
     bool isCustom() const { return working().kind == "custom"; }
+    // The title, or "Unnamed reminder" while it is blank: headings and the controls' names
+    // always say something.
+    static std::string shownName(const schedules::Reminder& reminder);
+    // A blank name, a time or text that is no value yet, or a new message too long for the
+    // bubble keeps the card from being saved.
+    bool savable() const;
 
     // The schedule stays as it is either way.
     void setEnabled(bool on);
+    // A name or message too long for the bubble is refused (see text_room.h).
     void setTitle(std::string title);
     void setMessage(std::string message);
     // A new interval starts the cycle again from the moment it was chosen.

@@ -6,8 +6,9 @@
 namespace tiko::ui::schedule_editors {
 
 ReminderEditors::ReminderEditors(ScheduleLists& lists, schedules::ReminderRepository& repository,
-                                 const Clock& clock, RandomSource& random, ChoiceSources sources)
-    : CardDeck(lists.reminders(), repository, lists)
+                                 const Clock& clock, TimerService& timers, RandomSource& random,
+                                 ChoiceSources sources)
+    : CardDeck(lists.reminders(), repository, lists, timers)
     , clock_(clock)
     , random_(random)
     , sources_(std::move(sources)) {}

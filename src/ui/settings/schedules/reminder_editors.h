@@ -7,6 +7,7 @@
 #include "reminder_card_view.h"
 #include "schedule_lists.h"
 #include "ui/shared/page/random_source.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/reminder_repository.h"
 
 #include <optional>
@@ -21,15 +22,17 @@ struct ReminderSectionView {
     std::vector<ReminderCardView> cards;
     std::optional<ReminderCardView> newCard;
     std::optional<Invitation> invitation; // while no new card is open
+    std::optional<UndoOffer> undo;        // for a few seconds after a delete
 };
 
 // The Reminders section while it is shown: one card per reminder of the page's list, and at
-// most one new one. Every action redraws through the listeners (`subscribe`); `save` and
-// `cancel` come with the deck.
+// most one new one. Every action redraws through the listeners (`subscribe`); `save`,
+// `cancel` and `undoDelete` come with the deck.
 class ReminderEditors : public CardDeck<ReminderCard, schedules::ReminderRepository> {
 public:
     ReminderEditors(ScheduleLists& lists, schedules::ReminderRepository& repository,
-                    const Clock& clock, RandomSource& random, ChoiceSources sources);
+                    const Clock& clock, TimerService& timers, RandomSource& random,
+                    ChoiceSources sources);
 
     ReminderSectionView view() const;
     // The avatar on the desktop changed (the pose choices follow it).

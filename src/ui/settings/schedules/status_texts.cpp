@@ -34,12 +34,13 @@ std::string alarmStatus(const schedules::Alarm& alarm) {
            (alarm.repeatDaily ? " \xC2\xB7 daily" : " \xC2\xB7 once");
 }
 
-std::string alarmMessagePlaceholder(const std::string& label) {
+std::string alarmName(const std::string& label) {
     std::string shown = values::trim(label);
-    if (shown.empty()) {
-        shown = "Alarm";
-    }
-    return shown + " \xE2\x80\x94 it's time.";
+    return shown.empty() ? "Alarm" : shown;
+}
+
+std::string alarmMessagePlaceholder(const std::string& label) {
+    return alarmName(label) + " \xE2\x80\x94 it's time.";
 }
 
 } // namespace tiko::ui::schedule_editors

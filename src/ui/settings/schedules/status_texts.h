@@ -17,6 +17,9 @@ std::string reminderStatus(const schedules::Reminder& reminder);
 // "07:05 · daily" or "07:05 · once", or "Off".
 std::string alarmStatus(const schedules::Alarm& alarm);
 
+// An alarm's label as it is shown and said: trimmed, or "Alarm" when it is blank.
+std::string alarmName(const std::string& label);
+
 // What an alarm with an empty message says: "{label} — it's time.", the label trimmed, or
 // "Alarm" when it is blank.
 std::string alarmMessagePlaceholder(const std::string& label);

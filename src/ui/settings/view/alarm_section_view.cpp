@@ -15,7 +15,8 @@ AlarmSectionView::AlarmSectionView(ScheduleSectionDeps deps, QWidget* parent)
 std::unique_ptr<schedule_editors::AlarmEditors>
 AlarmSectionView::makeEditors(schedule_editors::ChoiceSources sources) {
     return std::make_unique<schedule_editors::AlarmEditors>(
-        deps().lists, deps().alarms, deps().clock, deps().zone, deps().random, std::move(sources));
+        deps().lists, deps().alarms, deps().clock, deps().timers, deps().zone, deps().random,
+        std::move(sources));
 }
 
 void AlarmSectionView::drawLines(const schedule_editors::AlarmSectionView& view) {

@@ -94,6 +94,7 @@ void QtSettingsPage::addSectionViews() {
                                         *reminders_,
                                         *alarms_,
                                         clock_,
+                                        timers_,
                                         zone_,
                                         random_,
                                         [this] { return registry_.list(); },

@@ -14,8 +14,9 @@ ReminderSectionView::ReminderSectionView(ScheduleSectionDeps deps, QWidget* pare
 
 std::unique_ptr<schedule_editors::ReminderEditors>
 ReminderSectionView::makeEditors(schedule_editors::ChoiceSources sources) {
-    return std::make_unique<schedule_editors::ReminderEditors>(
-        deps().lists, deps().reminders, deps().clock, deps().random, std::move(sources));
+    return std::make_unique<schedule_editors::ReminderEditors>(deps().lists, deps().reminders,
+                                                               deps().clock, deps().timers,
+                                                               deps().random, std::move(sources));
 }
 
 void ReminderSectionView::drawLines(const schedule_editors::ReminderSectionView& view) {

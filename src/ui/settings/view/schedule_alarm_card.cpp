@@ -1,6 +1,7 @@
 #include "schedule_alarm_card.h"
 
 #include "schedule_card_widgets.h"
+#include "schedule_choice_box.h"
 #include "toggle_switch.h"
 
 #include <QComboBox>
@@ -13,12 +14,6 @@ namespace tiko::ui::settings_view {
 using schedule_editors::AlarmCardView;
 
 namespace {
-
-QComboBox* choiceBox(QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setMinimumWidth(200);
-    return box;
-}
 
 std::vector<std::string> warningLabels(const schedule_editors::WarningControl& warning) {
     std::vector<std::string> labels;
@@ -51,13 +46,14 @@ AlarmCardWidget::AlarmCardWidget(schedule_editors::AlarmEditors& editors, std::s
     at_ = new QLineEdit(this);
     at_->setFixedWidth(at_->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 32);
     daily_ = new ToggleSwitch(this);
-    warning_ = choiceBox(this);
+    warning_ = new ScheduleChoiceBox(this);
     message_ = new QLineEdit(this);
     message_->setMinimumWidth(220);
-    avatar_ = choiceBox(this);
-    pose_ = choiceBox(this);
+    avatar_ = new ScheduleChoiceBox(this);
+    pose_ = new ScheduleChoiceBox(this);
 
-    shell_->addRow(new ScheduleFieldRow(QStringLiteral("What for"), whatFor_, shell_));
+    whatForRow_ = new ScheduleFieldRow(QStringLiteral("What for"), whatFor_, shell_);
+    shell_->addRow(whatForRow_);
     atRow_ = new ScheduleFieldRow(QStringLiteral("At"), at_, shell_);
     dailyRow_ = new ScheduleFieldRow(QStringLiteral("Repeat daily"), daily_, shell_);
     warningRow_ = new ScheduleFieldRow(QStringLiteral("Warn me"), warning_, shell_);
@@ -69,11 +65,14 @@ AlarmCardWidget::AlarmCardWidget(schedule_editors::AlarmEditors& editors, std::s
         shell_->addRow(row);
     }
 
-    connect(whatFor_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { editors_.setLabel(id_, text.toStdString()); });
+    connect(whatFor_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editors_.setLabel(id_, text.toStdString());
+        keepRefusedOut(whatFor_, shown_.whatFor.value);
+    });
     connect(at_, &QLineEdit::textEdited, this,
             [this](const QString& text) { editors_.setTime(id_, text.toStdString()); });
-    // A time that did not parse was ignored; leaving the field shows the time the card holds.
+    // Leaving the field shows the time as the card holds it: "7:05" becomes "07:05", and a
+    // time that does not parse stays as typed, with the reason under it.
     connect(at_, &QLineEdit::editingFinished, this, [this] {
         const QSignalBlocker quiet(at_);
         at_->setText(qtText(shown_.at.value));
@@ -86,8 +85,10 @@ AlarmCardWidget::AlarmCardWidget(schedule_editors::AlarmEditors& editors, std::s
             editors_.setWarning(id_, entries[std::size_t(index)].minutes);
         }
     });
-    connect(message_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { editors_.setMessage(id_, text.toStdString()); });
+    connect(message_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editors_.setMessage(id_, text.toStdString());
+        keepRefusedOut(message_, shown_.message.value);
+    });
     connect(avatar_, &QComboBox::activated, this, [this](int index) {
         const auto& entries = shown_.avatar.entries;
         if (index >= 0 && index < int(entries.size())) {
@@ -105,13 +106,12 @@ AlarmCardWidget::AlarmCardWidget(schedule_editors::AlarmEditors& editors, std::s
 void AlarmCardWidget::draw(const AlarmCardView& card) {
     shown_ = card;
     shell_->draw(card.frame);
-    showText(whatFor_, card.whatFor.value);
-    whatFor_->setPlaceholderText(qtText(card.whatFor.placeholder));
-    whatFor_->setAccessibleName(qtText(card.whatFor.accessibleName));
+    showField(whatFor_, card.whatFor);
+    whatForRow_->setCheck(card.whatFor);
 
     atRow_->setHint(card.at.hint);
-    showText(at_, card.at.value);
-    at_->setAccessibleName(qtText(card.at.accessibleName));
+    showField(at_, card.at);
+    atRow_->setCheck(card.at);
 
     dailyRow_->setHint(card.repeatDaily.hint);
     {
@@ -125,9 +125,8 @@ void AlarmCardWidget::draw(const AlarmCardView& card) {
     warning_->setAccessibleName(qtText(card.warning.accessibleName));
 
     messageRow_->setHint(card.message.hint);
-    showText(message_, card.message.value);
-    message_->setPlaceholderText(qtText(card.message.placeholder));
-    message_->setAccessibleName(qtText(card.message.accessibleName));
+    showField(message_, card.message);
+    messageRow_->setCheck(card.message);
 
     avatarRow_->setHint(card.avatar.hint);
     showChoices(avatar_, labelsOf(card.avatar.entries),

@@ -34,6 +34,7 @@ private:
     schedule_editors::AlarmCardView shown_;
     ScheduleCardShell* shell_;
     QLineEdit* whatFor_;
+    ScheduleFieldRow* whatForRow_;
     QLineEdit* at_;
     ScheduleFieldRow* atRow_;
     ToggleSwitch* daily_;

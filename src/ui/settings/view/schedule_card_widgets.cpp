@@ -10,13 +10,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tiko::ui::settings_view {
 
 using schedule_editors::CardFrame;
 using schedule_editors::ChoiceEntry;
 using schedule_editors::Invitation;
+using schedule_editors::TextControl;
+
+namespace {
+
+void setRole(QLabel* label, const char* role) {
+    if (label->property("role").toString() != QLatin1String(role)) {
+        label->setProperty("role", role);
+        label->style()->unpolish(label);
+        label->style()->polish(label);
+    }
+}
+
+} // namespace
 
 std::vector<std::string> labelsOf(const std::vector<ChoiceEntry>& entries) {
     std::vector<std::string> labels;
@@ -39,7 +54,10 @@ ScheduleFieldRow::ScheduleFieldRow(const QString& label, QWidget* control, QWidg
     : QWidget(parent)
     , grid_(new QGridLayout(this))
     , hint_(labelOf(QString(), "muted", this))
-    , control_(control) {
+    , control_(control)
+    , check_(new QWidget(this))
+    , checkText_(labelOf(QString(), "muted", check_))
+    , counter_(labelOf(QString(), "muted", check_)) {
     grid_->setContentsMargins(0, 6, 0, 6);
     grid_->setHorizontalSpacing(16);
     grid_->setVerticalSpacing(4);
@@ -48,7 +66,29 @@ ScheduleFieldRow::ScheduleFieldRow(const QString& label, QWidget* control, QWidg
     grid_->setColumnStretch(0, 1);
     hint_->hide();
     control_->setParent(this);
+    auto* checkLine = new QHBoxLayout(check_);
+    checkLine->setContentsMargins(0, 0, 0, 0);
+    checkText_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    checkLine->addWidget(checkText_, 1);
+    checkLine->addWidget(counter_, 0, Qt::AlignRight | Qt::AlignTop);
+    counter_->setWordWrap(false);
+    check_->hide();
     place();
+}
+
+void ScheduleFieldRow::setCheck(const TextControl& field) {
+    const std::string& said = field.problem.empty() ? field.note : field.problem;
+    checkText_->setText(qtText(said));
+    setRole(checkText_, field.problem.empty() ? "muted" : "error");
+    counter_->setText(qtText(field.counter));
+    counter_->setVisible(!field.counter.empty());
+    setRole(counter_, field.counterOver ? "error" : "muted");
+    check_->setVisible(!said.empty() || !field.counter.empty());
+    QString description = qtText(said);
+    if (!field.counter.empty()) {
+        description += (description.isEmpty() ? "" : " ") + qtText(field.counter);
+    }
+    control_->setAccessibleDescription(description);
 }
 
 void ScheduleFieldRow::setHint(const std::string& hint) {
@@ -69,11 +109,35 @@ void ScheduleFieldRow::setStacked(bool stacked) {
 
 void ScheduleFieldRow::place() {
     grid_->removeWidget(control_);
+    grid_->removeWidget(check_);
     if (stacked_) {
         grid_->addWidget(control_, 2, 0);
+        grid_->addWidget(check_, 3, 0);
     } else {
         grid_->addWidget(control_, 0, 1, hinted_ ? 2 : 1, 1, Qt::AlignRight | Qt::AlignVCenter);
+        // Across the whole row, so that a reason under a narrow field (the time) fits on one
+        // line; its text keeps to the right, under the field.
+        grid_->addWidget(check_, 2, 0, 1, 2);
     }
+}
+
+void showField(QLineEdit* field, const TextControl& control) {
+    showText(field, control.value);
+    field->setPlaceholderText(qtText(control.placeholder));
+    field->setAccessibleName(qtText(control.accessibleName));
+}
+
+void keepRefusedOut(QLineEdit* field, const std::string& modelValue) {
+    const QString kept = qtText(modelValue);
+    if (field->text() == kept) {
+        return;
+    }
+    // What was typed or pasted ended at the cursor; the text before it is the model's.
+    const int cursor =
+        std::max(0, field->cursorPosition() - int(field->text().size() - kept.size()));
+    const QSignalBlocker quiet(field);
+    field->setText(kept);
+    field->setCursorPosition(std::min(cursor, int(kept.size())));
 }
 
 ScheduleCardShell::ScheduleCardShell(CardActions actions, QWidget* parent)
@@ -145,6 +209,9 @@ void ScheduleCardShell::draw(const CardFrame& frame) {
     cancel_->setVisible(frame.buttons.showCancel);
     save_->setText(qtText(frame.buttons.saveText));
     save_->setEnabled(frame.buttons.saveEnabled);
+    delete_->setAccessibleName(qtText(frame.buttons.deleteName));
+    cancel_->setAccessibleName(qtText(frame.buttons.cancelName));
+    save_->setAccessibleName(qtText(frame.buttons.saveName));
 }
 
 void ScheduleCardShell::setStacked(bool stacked) {

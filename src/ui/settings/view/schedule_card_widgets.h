@@ -33,6 +33,9 @@ public:
     ScheduleFieldRow(const QString& label, QWidget* control, QWidget* parent);
     void setHint(const std::string& hint);
     void setStacked(bool stacked);
+    // What the model says under a text field: why it cannot be saved, or a note, and its
+    // counter. The field's accessible description says the same.
+    void setCheck(const schedule_editors::TextControl& field);
 
 private:
     void place();
@@ -40,6 +43,9 @@ private:
     QGridLayout* grid_;
     QLabel* hint_;
     QWidget* control_;
+    QWidget* check_;
+    QLabel* checkText_;
+    QLabel* counter_;
     bool stacked_ = false;
     bool hinted_ = false;
 };
@@ -50,6 +56,12 @@ struct CardActions {
     std::function<void()> cancel;
     std::function<void()> save;
 };
+
+// The model's text for a line edit, and the accessible name; when the model refused what was
+// just typed (too long), the field goes back to the model's text with the cursor where the
+// typing began.
+void showField(QLineEdit* field, const schedule_editors::TextControl& control);
+void keepRefusedOut(QLineEdit* field, const std::string& modelValue);
 
 // What every card has around its rows: the heading with its status and switch, the rows, what
 // went wrong with the last write, and the buttons.

@@ -3,11 +3,14 @@
 #include "schedule_card_column.h"
 #include "schedule_card_widgets.h"
 #include "schedule_section_deps.h"
+#include "schedule_undo_bar.h"
 #include "section_view.h"
 #include "ui/settings/schedules/choice_sources.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +42,7 @@ public:
 
     void closed() override {
         column_.clear();
+        undoBar_->hide();
         if (unsubscribe_) {
             unsubscribe_();
             unsubscribe_ = nullptr;
@@ -80,6 +84,8 @@ protected:
         block->addLayout(above_);
         cards_->setSpacing(12);
         block->addLayout(cards_);
+        undoBar_ = new ScheduleUndoBar([this] { undoDelete(); }, this);
+        undoBar_->hide();
         invitation_ = new ScheduleInvitation([this] { openNewCard(); }, this);
         block->addWidget(invitation_);
         block->addLayout(below_);
@@ -105,8 +111,33 @@ private:
         }
     }
 
+    // The card comes back where it was, and the keyboard goes on to it.
+    void undoDelete() {
+        if (!editors_) {
+            return;
+        }
+        const std::size_t position = undoPosition_;
+        editors_->undoDelete();
+        const auto& cards = column_.inOrder();
+        if (!undoBar_->isVisible() && position < cards.size()) {
+            cards[position]->focusOrder().front()->setFocus();
+        }
+    }
+
+    // The card the keyboard is in, if any.
+    std::string focusedCard() const {
+        const QWidget* focus = QApplication::focusWidget();
+        for (CardWidget* card : column_.inOrder()) {
+            if (focus != nullptr && card->isAncestorOf(focus)) {
+                return card->objectName().toStdString();
+            }
+        }
+        return {};
+    }
+
     void redraw() {
         const SectionModel view = editors_->view();
+        const std::string focused = focusedCard();
         std::vector<const typename decltype(view.cards)::value_type*> cards;
         for (const auto& card : view.cards) {
             cards.push_back(&card);
@@ -119,6 +150,9 @@ private:
             ids.push_back(card->frame.id);
         }
         column_.show(ids, [&](CardWidget& widget, std::size_t i) { widget.draw(*cards[i]); });
+        const bool cardWentAway =
+            !focused.empty() && std::find(ids.begin(), ids.end(), focused) == ids.end();
+        drawUndo(view.undo, cardWentAway);
 
         invitation_->setVisible(view.invitation.has_value());
         if (view.invitation) {
@@ -127,12 +161,36 @@ private:
         drawLines(view);
 
         std::vector<QWidget*> order;
-        for (CardWidget* card : column_.inOrder()) {
-            const std::vector<QWidget*> controls = card->focusOrder();
+        for (std::size_t i = 0; i < column_.inOrder().size(); ++i) {
+            if (view.undo && undoPosition_ == i) {
+                order.push_back(undoBar_->button());
+            }
+            const std::vector<QWidget*> controls = column_.inOrder()[i]->focusOrder();
             order.insert(order.end(), controls.begin(), controls.end());
+        }
+        if (view.undo && undoPosition_ >= column_.inOrder().size()) {
+            order.push_back(undoBar_->button());
         }
         order.push_back(invitation_->button());
         chainTabOrder(order);
+    }
+
+    // The bar stands where the deleted card was. When the keyboard was on that card (its Delete
+    // button), it goes on to Undo.
+    void drawUndo(const std::optional<schedule_editors::UndoOffer>& offer, bool cardWentAway) {
+        cards_->removeWidget(undoBar_);
+        if (!offer) {
+            undoBar_->hide();
+            return;
+        }
+        undoPosition_ = offer->position;
+        undoBar_->draw(*offer);
+        cards_->insertWidget(int(std::min<std::size_t>(offer->position, column_.inOrder().size())),
+                             undoBar_);
+        undoBar_->show();
+        if (cardWentAway) {
+            undoBar_->button()->setFocus();
+        }
     }
 
     ScheduleSectionDeps deps_;
@@ -143,6 +201,8 @@ private:
     QVBoxLayout* below_;
     ScheduleCardColumn<CardWidget> column_;
     ScheduleInvitation* invitation_ = nullptr;
+    ScheduleUndoBar* undoBar_ = nullptr;
+    std::size_t undoPosition_ = 0;
     bool narrow_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "schedule_reminder_card.h"
 
 #include "schedule_card_widgets.h"
+#include "schedule_choice_box.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,11 +19,19 @@ using schedule_editors::SliderControl;
 
 namespace {
 
-// Stored intervals may lie off the slider's steps or outside its range (0.1 to 1440 minutes
-// are accepted); the slider shows the nearest step it has, the text the stored value.
-int tickOf(const SliderControl& s) {
-    const int last = int(std::lround((s.max - s.min) / s.step));
-    return std::clamp(int(std::lround((s.value - s.min) / s.step)), 0, last);
+// The slider counts in minutes, so that assistive technology reads "45", not a step number.
+// Stored intervals may lie off its steps or outside its range (0.1 to 1440 minutes are
+// accepted): it shows the nearest minute it has, the text beside it the stored value; a
+// position it is moved to is taken to the nearest step.
+int sliderMinutes(const SliderControl& s) {
+    return int(std::lround(std::clamp(s.value, s.min, s.max)));
+}
+
+double steppedMinutes(const QSlider& slider, int minutes) {
+    const int step = slider.singleStep();
+    const int stepped =
+        slider.minimum() + step * int(std::lround(double(minutes - slider.minimum()) / step));
+    return std::clamp(stepped, slider.minimum(), slider.maximum());
 }
 
 } // namespace
@@ -57,11 +66,9 @@ ReminderCardWidget::ReminderCardWidget(schedule_editors::ReminderEditors& editor
     everyLine->addWidget(everyText_);
     everyRow_ = new ScheduleFieldRow(QStringLiteral("Every"), everyBox, shell_);
 
-    avatar_ = new QComboBox(this);
-    avatar_->setMinimumWidth(200);
+    avatar_ = new ScheduleChoiceBox(this);
     avatarRow_ = new ScheduleFieldRow(QStringLiteral("Avatar"), avatar_, shell_);
-    pose_ = new QComboBox(this);
-    pose_->setMinimumWidth(200);
+    pose_ = new ScheduleChoiceBox(this);
     poseRow_ = new ScheduleFieldRow(QStringLiteral("Pose"), pose_, shell_);
 
     shell_->addRow(nameRow_);
@@ -71,12 +78,16 @@ ReminderCardWidget::ReminderCardWidget(schedule_editors::ReminderEditors& editor
     shell_->addRow(avatarRow_);
     shell_->addRow(poseRow_);
 
-    connect(name_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { editors_.setTitle(id_, text.toStdString()); });
-    connect(message_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { editors_.setMessage(id_, text.toStdString()); });
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editors_.setTitle(id_, text.toStdString());
+        keepRefusedOut(name_, title_);
+    });
+    connect(message_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editors_.setMessage(id_, text.toStdString());
+        keepRefusedOut(message_, messageText_);
+    });
     connect(every_, &QSlider::valueChanged, this,
-            [this](int tick) { editors_.setInterval(id_, 5.0 + 5.0 * tick); });
+            [this](int minutes) { editors_.setInterval(id_, steppedMinutes(*every_, minutes)); });
     connect(avatar_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < int(avatars_.size())) {
             editors_.setAvatar(id_, avatars_[std::size_t(index)].value);
@@ -93,13 +104,15 @@ void ReminderCardWidget::draw(const ReminderCardView& card) {
     shell_->draw(card.frame);
     nameRow_->setVisible(card.name.has_value());
     if (card.name) {
-        showText(name_, card.name->value);
-        name_->setAccessibleName(qtText(card.name->accessibleName));
+        title_ = card.name->value;
+        showField(name_, *card.name);
+        nameRow_->setCheck(*card.name);
     }
     messageRow_->setVisible(card.message.has_value());
     if (card.message) {
-        showText(message_, card.message->value);
-        message_->setAccessibleName(qtText(card.message->accessibleName));
+        messageText_ = card.message->value;
+        showField(message_, *card.message);
+        messageRow_->setCheck(*card.message);
     }
     quoted_->setVisible(card.quotedMessage.has_value());
     quoted_->setText(qtText(card.quotedMessage.value_or("")));
@@ -108,9 +121,10 @@ void ReminderCardWidget::draw(const ReminderCardView& card) {
     if (card.every) {
         const SliderControl& s = *card.every;
         const QSignalBlocker quiet(every_);
-        every_->setRange(0, int(std::lround((s.max - s.min) / s.step)));
-        every_->setPageStep(3);
-        every_->setValue(tickOf(s));
+        every_->setRange(int(s.min), int(s.max));
+        every_->setSingleStep(int(s.step));
+        every_->setPageStep(int(s.step) * 3);
+        every_->setValue(sliderMinutes(s));
         every_->setAccessibleName(qtText(s.accessibleName));
         everyText_->setText(qtText(s.valueText));
     }

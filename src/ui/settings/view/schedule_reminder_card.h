@@ -45,6 +45,8 @@ private:
     ScheduleFieldRow* avatarRow_;
     QComboBox* pose_;
     ScheduleFieldRow* poseRow_;
+    std::string title_; // as the model last drew them
+    std::string messageText_;
     std::vector<schedule_editors::ChoiceEntry> avatars_;
     std::vector<schedule_editors::ChoiceEntry> poses_;
 };

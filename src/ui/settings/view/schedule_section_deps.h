@@ -4,6 +4,7 @@
 #include "ui/settings/schedules/schedule_lists.h"
 #include "ui/shared/characters/avatar_registry.h"
 #include "ui/shared/page/random_source.h"
+#include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/local_time.h"
 #include "ui/shared/schedules/reminder_repository.h"
@@ -21,6 +22,7 @@ struct ScheduleSectionDeps {
     schedules::ReminderRepository& reminders;
     schedules::AlarmRepository& alarms;
     const Clock& clock;
+    TimerService& timers;
     const schedules::LocalTimeZone& zone;
     RandomSource& random;
     std::function<std::vector<AvatarListEntry>()> avatars;

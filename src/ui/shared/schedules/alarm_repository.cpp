@@ -41,15 +41,16 @@ Status AlarmRepository::save(const Alarm& alarm, std::int64_t sortOrder) {
     return r ? Status{} : Status::failure(r.error());
 }
 
-Result<std::optional<Alarm>> AlarmRepository::find(const std::string& id) {
+Result<std::optional<StoredRow<Alarm>>> AlarmRepository::find(const std::string& id) {
     auto rows = db_->select("SELECT * FROM alarms WHERE id = $1", {id});
     if (!rows) {
-        return Result<std::optional<Alarm>>::failure(rows.error());
+        return Result<std::optional<StoredRow<Alarm>>>::failure(rows.error());
     }
     if (rows.value().empty()) {
-        return std::optional<Alarm>();
+        return std::optional<StoredRow<Alarm>>();
     }
-    return std::optional<Alarm>(alarmFromRow(rows.value().front()));
+    const db::Row& row = rows.value().front();
+    return std::optional<StoredRow<Alarm>>({alarmFromRow(row), sortOrderOf(row)});
 }
 
 Status AlarmRepository::remove(const std::string& id) {

@@ -2,6 +2,7 @@
 
 #include "alarm.h"
 #include "base/result.h"
+#include "stored_row.h"
 #include "ui/shared/database/database.h"
 
 #include <memory>
@@ -21,8 +22,9 @@ public:
     // Each alarm with its list position as sort order, one after another.
     Status saveAll(const std::vector<Alarm>& alarms);
     Status save(const Alarm& alarm, std::int64_t sortOrder = 0);
-    // The row with this id as it stands now, repaired; nothing when there is none.
-    Result<std::optional<Alarm>> find(const std::string& id);
+    // The row with this id as it stands now, repaired, with its sort order; nothing when there
+    // is none.
+    Result<std::optional<StoredRow<Alarm>>> find(const std::string& id);
     Status remove(const std::string& id);
 
 private:

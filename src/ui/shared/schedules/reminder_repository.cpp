@@ -55,15 +55,16 @@ Status ReminderRepository::save(const Reminder& reminder, std::int64_t sortOrder
     return r ? Status{} : Status::failure(r.error());
 }
 
-Result<std::optional<Reminder>> ReminderRepository::find(const std::string& id) {
+Result<std::optional<StoredRow<Reminder>>> ReminderRepository::find(const std::string& id) {
     auto rows = db_->select("SELECT * FROM reminders WHERE id = $1", {id});
     if (!rows) {
-        return Result<std::optional<Reminder>>::failure(rows.error());
+        return Result<std::optional<StoredRow<Reminder>>>::failure(rows.error());
     }
     if (rows.value().empty()) {
-        return std::optional<Reminder>();
+        return std::optional<StoredRow<Reminder>>();
     }
-    return std::optional<Reminder>(reminderFromRow(rows.value().front()));
+    const db::Row& row = rows.value().front();
+    return std::optional<StoredRow<Reminder>>({reminderFromRow(row), sortOrderOf(row)});
 }
 
 Status ReminderRepository::saveSchedules(const std::vector<Reminder>& reminders) {

@@ -2,6 +2,7 @@
 
 #include "base/result.h"
 #include "reminder.h"
+#include "stored_row.h"
 #include "ui/shared/database/database.h"
 #include "ui/shared/logger/page_logger.h"
 
@@ -23,8 +24,9 @@ public:
     // Each record with its list position as sort order.
     Status saveAll(const std::vector<Reminder>& reminders);
     Status save(const Reminder& reminder, std::int64_t sortOrder = 0);
-    // The row with this id as it stands now, repaired; nothing when there is none.
-    Result<std::optional<Reminder>> find(const std::string& id);
+    // The row with this id as it stands now, repaired, with its sort order; nothing when there
+    // is none.
+    Result<std::optional<StoredRow<Reminder>>> find(const std::string& id);
     // Only last_triggered and next_trigger of each record's row.
     Status saveSchedules(const std::vector<Reminder>& reminders);
     Status remove(const std::string& id);
