@@ -152,6 +152,30 @@ TEST_F(SettingsView, SlidersReportTheValueShownInItsUnit) {
     }
 }
 
+// Over AT-SPI a drop-down's value is the selected entry of its popup list, its child.
+TEST_F(SettingsView, ADropDownsListHoldsItsCurrentEntrySelected) {
+    open(SectionId::Behavior);
+    auto* moving = qobject_cast<QComboBox*>(row("behavior.roamMode").control());
+    ASSERT_NE(moving, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(moving);
+    ASSERT_NE(face, nullptr);
+    const auto selectedEntries = [&] {
+        std::vector<std::string> names;
+        QAccessibleInterface* list = face->child(0);
+        for (int i = 0; list != nullptr && i < list->childCount(); ++i) {
+            if (list->child(i)->state().selected) {
+                names.push_back(list->child(i)->text(QAccessible::Name).toStdString());
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(selectedEntries(), std::vector<std::string>{"Roam freely"});
+    page.change("behavior.roamMode", "never");
+    QApplication::processEvents();
+    EXPECT_EQ(selectedEntries(), std::vector<std::string>{"Stay put"});
+    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "Moving about");
+}
+
 // A screen reader that sets a slider moves it as a drag would: the setting is saved and the
 // text follows.
 TEST_F(SettingsView, ASliderSetThroughItsValueSavesTheSetting) {

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 namespace tiko::ui::settings_view {
@@ -73,6 +74,7 @@ public:
 
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface* child(int index) const override {
+        selectShownEntry();
         const QList<QObject*> parts = children();
         return index >= 0 && index < parts.size()
                    ? QAccessible::queryAccessibleInterface(parts[index])
@@ -107,6 +109,20 @@ public:
 
 private:
     QComboBox& box() const { return *static_cast<QComboBox*>(widget()); }
+    // Over AT-SPI a drop-down's value is the selected entry of its popup list, which Qt selects
+    // only when the list pops up; while it is closed, it is made to hold the entry shown.
+    void selectShownEntry() const {
+        QAbstractItemView* list = box().view();
+        if (list->isVisible() || list->selectionModel() == nullptr) {
+            return;
+        }
+        const QModelIndex shownEntry =
+            box().model()->index(box().currentIndex(), box().modelColumn(), box().rootModelIndex());
+        if (!list->selectionModel()->isSelected(shownEntry)) {
+            list->selectionModel()->setCurrentIndex(shownEntry,
+                                                    QItemSelectionModel::ClearAndSelect);
+        }
+    }
     QString shown() const {
         return box().isEditable() ? box().lineEdit()->text() : box().currentText();
     }
