@@ -6,6 +6,8 @@
 #include "ui/settings/view/settings_style.h"
 #include "ui/settings/view/toggle_switch.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -108,6 +110,50 @@ TEST_F(AiSection, EveryControlCarriesItsAccessibleName) {
     auto* baseUrl = named<QLineEdit>("AI base URL");
     ASSERT_NE(baseUrl, nullptr);
     EXPECT_EQ(baseUrl->text().toStdString(), "http://127.0.0.1:11434");
+}
+
+// What a screen reader hears: drop-downs by the names given to them, not by the entry they
+// show; sliders by the value in the unit shown beside them, off their grid as stored (1500
+// tokens on a grid of 128 from 256); each with its row's hint, as it reads now, as description.
+TEST_F(AiSection, ScreenReadersHearNamesAndTheValuesShown) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* description;
+        double number; // a slider's value, else 0
+    };
+    const Case cases[] = {
+        {"AI provider", "Google Gemini (Free tier)",
+         "Use a free-tier key, a paid API, or local Ollama", 0},
+        {"AI personality", "Surprise Mix (funny / sad / extraordinary)",
+         "Sets the emotional angle for your companion's remarks", 0},
+        {"Add an installed app to exclusions", "Choose an installed app…", nullptr, 0},
+        {"Max tokens", "1500",
+         "Token budget per response (reasoning models like openrouter/free need 1000+)", 1500},
+        {"AI cooldown", "15 min", "Minimum quiet time between AI messages", 15},
+        {"Max AI calls per day", "25 / day", "Used today: 0 / 25", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = nullptr;
+        for (QWidget* widget : root.findChildren<QWidget*>()) {
+            if (widget->accessibleName() == QString::fromUtf8(c.name)) {
+                control = widget;
+            }
+        }
+        ASSERT_NE(control, nullptr);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name).toStdString(), c.name);
+        EXPECT_EQ(face->text(QAccessible::Value).toStdString(), c.value);
+        if (c.description != nullptr) {
+            EXPECT_EQ(face->text(QAccessible::Description).toStdString(), c.description);
+        }
+        if (c.number != 0) {
+            ASSERT_NE(face->valueInterface(), nullptr);
+            EXPECT_DOUBLE_EQ(face->valueInterface()->currentValue().toDouble(), c.number);
+        }
+    }
 }
 
 TEST_F(AiSection, EachKindOfControlSavesItsSetting) {

@@ -10,6 +10,9 @@
 #include "ui/settings/view/settings_style.h"
 #include "ui/settings/view/toggle_switch.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -27,6 +30,24 @@ namespace {
 
 using settings_page::SectionId;
 using settings_page::SettingsPage;
+
+// What a screen reader hears of a widget.
+struct Heard {
+    std::string name;
+    std::string description;
+    std::string value;
+};
+
+Heard heard(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    if (face == nullptr) {
+        ADD_FAILURE() << "no accessible interface";
+        return {};
+    }
+    return {face->text(QAccessible::Name).toStdString(),
+            face->text(QAccessible::Description).toStdString(),
+            face->text(QAccessible::Value).toStdString()};
+}
 
 class SettingsView : public ::testing::Test, protected test::SettingsPageRig {
 protected:
@@ -71,6 +92,149 @@ TEST_F(SettingsView, EverySectionBuildsAndEachControlCarriesItsRowLabel) {
                 }
             }
         }
+    }
+}
+
+TEST_F(SettingsView, ARowOfEachKindIsNamedByItsLabelAndDescribedByItsHint) {
+    open(SectionId::Behavior);
+    struct Case {
+        const char* key;
+        Heard expected;
+    };
+    const Case cases[] = {
+        {"duo.enabled",
+         {"Enable Duo Companion Mode",
+          "A second character periodically drops by for a short playful visit", ""}},
+        {"behavior.roamMode",
+         {"Moving about", "Wanders around your screen on its own.", "Roam freely"}},
+        {"duo.intervalMinutes", {"Visit interval", "How often your partner drops by", "15 min"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const Heard got = heard(row(c.key).control());
+        EXPECT_EQ(got.name, c.expected.name);
+        EXPECT_EQ(got.description, c.expected.description);
+        if (!c.expected.value.empty()) {
+            EXPECT_EQ(got.value, c.expected.value);
+        }
+    }
+    // A button is named by its text and described by its row's hint.
+    const Heard quickBreak = heard(row("behavior.quickBreak").control());
+    EXPECT_EQ(quickBreak.name, "Step out / Come back");
+    EXPECT_NE(quickBreak.description.find("off-screen for"), std::string::npos);
+}
+
+TEST_F(SettingsView, SlidersReportTheValueShownInItsUnit) {
+    struct Case {
+        SectionId section;
+        const char* key;
+        double value, min, max, step;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SectionId::Character, "character.scale", 100, 50, 300, 10, "100%"},
+        {SectionId::Character, "character.speedMultiplier", 100, 25, 400, 25, "100%"},
+        {SectionId::Advanced, "advanced.maxFps", 60, 15, 120, 15, "60 fps"},
+        {SectionId::Behavior, "duo.durationSeconds", 30, 10, 90, 5, "30 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        open(c.section);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row(c.key).control());
+        ASSERT_NE(face, nullptr);
+        QAccessibleValueInterface* value = face->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), c.value);
+        EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), c.min);
+        EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), c.max);
+        EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), c.step);
+        EXPECT_EQ(face->text(QAccessible::Value).toStdString(), c.text);
+    }
+}
+
+// Over AT-SPI a drop-down's value is the selected entry of its popup list, its child.
+TEST_F(SettingsView, ADropDownsListHoldsItsCurrentEntrySelected) {
+    open(SectionId::Behavior);
+    auto* moving = qobject_cast<QComboBox*>(row("behavior.roamMode").control());
+    ASSERT_NE(moving, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(moving);
+    ASSERT_NE(face, nullptr);
+    const auto selectedEntries = [&] {
+        std::vector<std::string> names;
+        QAccessibleInterface* list = face->child(0);
+        for (int i = 0; list != nullptr && i < list->childCount(); ++i) {
+            if (list->child(i)->state().selected) {
+                names.push_back(list->child(i)->text(QAccessible::Name).toStdString());
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(selectedEntries(), std::vector<std::string>{"Roam freely"});
+    page.change("behavior.roamMode", "never");
+    QApplication::processEvents();
+    EXPECT_EQ(selectedEntries(), std::vector<std::string>{"Stay put"});
+    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "Moving about");
+}
+
+// A screen reader that sets a slider moves it as a drag would: the setting is saved and the
+// text follows.
+TEST_F(SettingsView, ASliderSetThroughItsValueSavesTheSetting) {
+    open(SectionId::Character);
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(row("character.scale").control());
+    ASSERT_NE(face, nullptr);
+    face->valueInterface()->setCurrentValue(150);
+    EXPECT_DOUBLE_EQ(page.settings().character.scale, 1.5);
+    EXPECT_EQ(face->text(QAccessible::Value).toStdString(), "150%");
+    face->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_DOUBLE_EQ(page.settings().character.scale, 1.6);
+}
+
+// Selecting an entry of the section list as a screen reader does (its Toggle action) opens
+// that section.
+TEST_F(SettingsView, TheSectionListSelectsThroughItsEntries) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->sectionList());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name).toStdString(), "Settings sections");
+    QAccessibleInterface* advanced = nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i)->text(QAccessible::Name) == QStringLiteral("Advanced")) {
+            advanced = list->child(i);
+        }
+    }
+    ASSERT_NE(advanced, nullptr);
+    advanced->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(page.section(), SectionId::Advanced);
+}
+
+// With a screen reader on from the start, Qt's list view places its entries as soon as one is
+// selected, to tell the reader where it is; the section list's first entry is selected while
+// the page is being built, before the page's style sheet has reached the list. Asking for an
+// entry's place at that moment does the same here, where no screen reader can be on.
+TEST(SectionListPlacedEarly, LooksAsWhenPlacedOnShow) {
+    test::widgetTestApplication();
+    const auto entryRects = [](bool placedEarly) {
+        test::SettingsPageRig rig;
+        EXPECT_TRUE(rig.openPage());
+        SettingsPageView view(rig.page, false);
+        if (placedEarly) {
+            (void)view.sectionList()->visualItemRect(view.sectionList()->item(1));
+        }
+        view.resize(760, 560);
+        view.show();
+        QApplication::processEvents();
+        std::vector<QRect> rects;
+        for (int i = 0; i < view.sectionList()->count(); ++i) {
+            rects.push_back(view.sectionList()->visualItemRect(view.sectionList()->item(i)));
+        }
+        return rects;
+    };
+    const std::vector<QRect> onShow = entryRects(false);
+    const std::vector<QRect> early = entryRects(true);
+    ASSERT_EQ(onShow.size(), early.size());
+    for (std::size_t i = 0; i < onShow.size(); ++i) {
+        EXPECT_EQ(early[i], onShow[i]) << "entry " << i;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ai_controls.h"
 
+#include "value_slider.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,8 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSlider>
-#include <cmath>
 
 namespace tiko::ui::settings_view::ai_controls {
 
@@ -36,29 +36,23 @@ QLineEdit* makeField(std::string_view accessibleName, QWidget* parent) {
 StepSlider::StepSlider(settings_ai::SliderRange range, std::function<void(double)> changed,
                        QWidget* parent)
     : QWidget(parent)
-    , range_(range)
     , changed_(std::move(changed))
-    , slider_(new QSlider(Qt::Horizontal, this))
+    , slider_(new ValueSlider(range.min, range.max, range.step, 1, this))
     , value_(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const int ticks = int(std::lround((range.max - range.min) / range.step));
-    slider_->setRange(0, ticks);
-    slider_->setPageStep(std::max(1, ticks / 10));
-    slider_->setMinimumWidth(160);
     value_->setProperty("role", "value");
     value_->setMinimumWidth(value_->fontMetrics().horizontalAdvance(QStringLiteral("100 / day")));
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(slider_, 1);
     layout->addWidget(value_);
-    connect(slider_, &QSlider::valueChanged, this,
-            [this](int tick) { changed_(range_.min + tick * range_.step); });
+    connect(slider_, &ValueSlider::valueChanged, this,
+            [this](int tick) { changed_(slider_->valueAt(tick)); });
 }
 
 void StepSlider::show(double value, const std::string& text) {
-    const QSignalBlocker quiet(slider_);
-    slider_->setValue(int(std::lround((value - range_.min) / range_.step)));
     value_->setText(QString::fromStdString(text));
+    slider_->show(value, value_->text());
 }
 
 } // namespace tiko::ui::settings_view::ai_controls

@@ -2,6 +2,7 @@
 
 #include "ui/settings/ai/ai_choices.h"
 #include "ui/settings/ai/panel_texts.h"
+#include "value_slider.h"
 #include "widget_parts.h"
 
 #include <QString>
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSlider;
 
 // Small drawing helpers of the AI section: each puts a value into a control without firing
 // its change signal and without disturbing a field the user is typing in.
@@ -66,12 +66,11 @@ public:
     StepSlider(settings_ai::SliderRange range, std::function<void(double)> changed,
                QWidget* parent = nullptr);
     void show(double value, const std::string& text);
-    QSlider* slider() const { return slider_; }
+    ValueSlider* slider() const { return slider_; }
 
 private:
-    settings_ai::SliderRange range_;
     std::function<void(double)> changed_;
-    QSlider* slider_;
+    ValueSlider* slider_;
     QLabel* value_;
 };
 

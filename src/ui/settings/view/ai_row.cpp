@@ -26,9 +26,19 @@ AiRow::AiRow(const QString& label, QWidget* control, Shape shape, QWidget* paren
     placeControl();
 }
 
+void AiRow::describe(std::vector<QWidget*> controls) {
+    described_ = std::move(controls);
+    for (QWidget* control : described_) {
+        control->setAccessibleDescription(hint_->text());
+    }
+}
+
 void AiRow::setHint(const QString& hint) {
     if (hint_->text() != hint) {
         hint_->setText(hint);
+        for (QWidget* control : described_) {
+            control->setAccessibleDescription(hint);
+        }
     }
 }
 

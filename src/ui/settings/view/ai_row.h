@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -16,6 +17,9 @@ public:
 
     AiRow(const QString& label, QWidget* control, Shape shape, QWidget* parent = nullptr);
 
+    // The hint is also the accessible description of these controls, so that a screen reader
+    // reads it after their name as the eye reads it under the label.
+    void describe(std::vector<QWidget*> controls);
     void setHint(const QString& hint);
     void setNarrow(bool narrow);
 
@@ -27,6 +31,7 @@ private:
     QGridLayout* grid_;
     QLabel* hint_;
     QWidget* control_;
+    std::vector<QWidget*> described_;
 };
 
 } // namespace tiko::ui::settings_view

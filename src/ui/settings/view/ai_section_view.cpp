@@ -7,6 +7,7 @@
 #include "toggle_switch.h"
 #include "ui/settings/ai/ai_panel_model.h"
 #include "ui/settings/ai/panel_labels.h"
+#include "value_slider.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -102,9 +103,11 @@ void AiSectionView::setNarrow(bool narrow) {
     }
 }
 
-AiRow* AiSectionView::addRow(std::string_view label, QWidget* control, bool stacked) {
+AiRow* AiSectionView::addRow(std::string_view label, QWidget* control, bool stacked,
+                             std::vector<QWidget*> described) {
     auto* row = new AiRow(qt(label), control,
                           stacked ? AiRow::Shape::Stacked : AiRow::Shape::Beside, block_);
+    row->describe(described.empty() ? std::vector<QWidget*>{control} : std::move(described));
     block_->layout()->addWidget(row);
     rows_.push_back(row);
     return row;
@@ -151,7 +154,7 @@ void AiSectionView::build() {
     saveKey_ = ai_controls::makeButton(labels::kSaveKeyButton, "primary", frame);
     clearKey_ = ai_controls::makeButton(labels::kClearKeyButton, "danger", frame);
     auto* keyLine = lineOf({key_, saveKey_, clearKey_}, frame);
-    keyRow_ = addRow(labels::kApiKeyRow.label, keyLine, true);
+    keyRow_ = addRow(labels::kApiKeyRow.label, keyLine, true, {key_});
     connect(key_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.setKeyText(text.toStdString()); });
     connect(saveKey_, &QPushButton::clicked, this, [this] { model_.saveKey(); });
@@ -160,7 +163,8 @@ void AiSectionView::build() {
     maxTokens_ = new StepSlider(
         settings_ai::kMaxTokensSlider, [this](double value) { model_.setMaxTokens(value); }, frame);
     maxTokens_->slider()->setAccessibleName(qt(labels::kMaxTokensRow.label));
-    addRow(labels::kMaxTokensRow.label, maxTokens_, false)->setHint(qt(labels::kMaxTokensRow.hint));
+    addRow(labels::kMaxTokensRow.label, maxTokens_, false, {maxTokens_->slider()})
+        ->setHint(qt(labels::kMaxTokensRow.hint));
 
     testConnection_ = ai_controls::makeButton(labels::kTestConnectionButton, "normal", frame);
     testOnCompanion_ = ai_controls::makeButton(labels::kTestOnCompanionButton, "primary", frame);
@@ -177,7 +181,8 @@ void AiSectionView::build() {
     testButtons->addStretch(1);
     testColumn->addLayout(testButtons);
     testColumn->addWidget(status_);
-    addRow(labels::kTestRow.label, testBox, true)->setHint(qt(labels::kTestRow.hint));
+    addRow(labels::kTestRow.label, testBox, true, {testConnection_, testOnCompanion_})
+        ->setHint(qt(labels::kTestRow.hint));
     connect(testConnection_, &QPushButton::clicked, this, [this] { model_.testConnection(); });
     connect(testOnCompanion_, &QPushButton::clicked, this, [this] { model_.testOnCompanion(); });
 
@@ -190,13 +195,15 @@ void AiSectionView::build() {
         settings_ai::kStreakSlider, [this](double value) { model_.setStreakMinutes(value); },
         frame);
     streak_->slider()->setAccessibleName(qt(labels::kStreakRow.label));
-    addRow(labels::kStreakRow.label, streak_, false)->setHint(qt(labels::kStreakRow.hint));
+    addRow(labels::kStreakRow.label, streak_, false, {streak_->slider()})
+        ->setHint(qt(labels::kStreakRow.hint));
 
     cooldown_ = new StepSlider(
         settings_ai::kCooldownSlider, [this](double value) { model_.setCooldownMinutes(value); },
         frame);
     cooldown_->slider()->setAccessibleName(qt(labels::kCooldownSliderName));
-    addRow(labels::kCooldownRow.label, cooldown_, false)->setHint(qt(labels::kCooldownRow.hint));
+    addRow(labels::kCooldownRow.label, cooldown_, false, {cooldown_->slider()})
+        ->setHint(qt(labels::kCooldownRow.hint));
 
     cap_ = new StepSlider(
         settings_ai::kCapSlider, [this](double value) { model_.setCapFromSlider(int(value)); },
@@ -205,7 +212,8 @@ void AiSectionView::build() {
     exactCap_ = ai_controls::makeField(labels::kExactCapFieldName, frame);
     exactCap_->setFixedWidth(labels::kExactCapFieldWidth);
     exactCap_->setInputMethodHints(Qt::ImhDigitsOnly);
-    capRow_ = addRow(labels::kCapRow.label, lineOf({cap_, exactCap_}, frame), false);
+    capRow_ = addRow(labels::kCapRow.label, lineOf({cap_, exactCap_}, frame), false,
+                     {cap_->slider(), exactCap_});
     connect(exactCap_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.setExactCap(text.toStdString()); });
     // Leaving the field shows the cap as saved (750 becomes 500).
@@ -222,11 +230,12 @@ void AiSectionView::build() {
             [this](bool on) { model_.setShareTitles(on); });
 
     exclusions_ = new AiExclusionsView(model_, frame);
-    addRow(labels::kExclusionsRow.label, exclusions_, true)
+    addRow(labels::kExclusionsRow.label, exclusions_, true, exclusions_->focusChain())
         ->setHint(qt(labels::kExclusionsRow.hint));
 
     rules_ = new AiPoseRulesView(model_, frame);
-    addRow(labels::kPoseRulesRow.label, rules_, true)->setHint(qt(labels::kPoseRulesRow.hint));
+    addRow(labels::kPoseRulesRow.label, rules_, true, rules_->focusChain())
+        ->setHint(qt(labels::kPoseRulesRow.hint));
 }
 
 void AiSectionView::redraw() {

@@ -48,7 +48,9 @@ protected:
 
 private:
     void build();
-    AiRow* addRow(std::string_view label, QWidget* control, bool stacked);
+    // `described` are the controls the row's hint describes; by default the control itself.
+    AiRow* addRow(std::string_view label, QWidget* control, bool stacked,
+                  std::vector<QWidget*> described = {});
     void redraw();
     void followWindowWidth();
     void chainFocus();

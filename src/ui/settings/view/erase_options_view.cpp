@@ -1,13 +1,13 @@
 #include "erase_options_view.h"
 
 #include "toggle_switch.h"
+#include "value_slider.h"
 #include "widget_parts.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSlider>
 
 namespace tiko::ui::settings_view {
 
@@ -16,11 +16,6 @@ using settings_avatars::kToleranceMin;
 using settings_avatars::kToleranceStep;
 
 namespace {
-
-// The slider moves in steps of the tolerance, so its positions are step numbers.
-int stepOf(int tolerance) {
-    return (tolerance - kToleranceMin) / kToleranceStep;
-}
 
 QString toleranceText(int tolerance) {
     return QStringLiteral("Tolerance (%1)").arg(tolerance);
@@ -33,15 +28,12 @@ EraseOptionsView::EraseOptionsView(Handlers handlers, QWidget* parent)
     , handlers_(std::move(handlers))
     , optimize_(new ToggleSwitch(this))
     , toleranceLabel_(labelOf(toleranceText(settings_avatars::kToleranceAtFirst), "label", this))
-    , tolerance_(new QSlider(Qt::Horizontal, this))
+    , tolerance_(new ValueSlider(kToleranceMin, kToleranceMax, kToleranceStep, 1, this))
     , reapply_(buttonOf(QStringLiteral("Re-apply erase"), "", this)) {
     const QString optimizeText =
         QStringLiteral("Optimize background erase (remove green halo & fringe)");
     optimize_->setAccessibleName(optimizeText);
-    tolerance_->setRange(0, stepOf(kToleranceMax));
-    tolerance_->setSingleStep(1);
     tolerance_->setPageStep(5);
-    tolerance_->setMinimumWidth(160);
     tolerance_->setAccessibleName(QStringLiteral("Tolerance"));
 
     auto* grid = new QGridLayout(this);
@@ -58,9 +50,9 @@ EraseOptionsView::EraseOptionsView(Handlers handlers, QWidget* parent)
             handlers_.optimizeToggled(on);
         }
     });
-    connect(tolerance_, &QSlider::valueChanged, this, [this](int step) {
+    connect(tolerance_, &ValueSlider::valueChanged, this, [this](int step) {
         if (handlers_.toleranceMoved) {
-            handlers_.toleranceMoved(kToleranceMin + step * kToleranceStep);
+            handlers_.toleranceMoved(int(tolerance_->valueAt(step)));
         }
     });
     connect(reapply_, &QPushButton::clicked, this, [this] {
@@ -77,8 +69,7 @@ void EraseOptionsView::show(const settings_avatars::EraseOptions& options, bool 
     }
     // Only while the user is not dragging it, so the knob does not jump under the mouse.
     if (!tolerance_->isSliderDown()) {
-        const QSignalBlocker quiet(tolerance_);
-        tolerance_->setValue(stepOf(options.tolerance()));
+        tolerance_->show(options.tolerance(), QString::number(options.tolerance()));
     }
     toleranceLabel_->setText(toleranceText(options.tolerance()));
     const bool tuning = enabled && options.tuningEnabled();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/settings/avatars/sheet_import.h"
+#include "value_slider.h"
 
 #include <QWidget>
 #include <functional>
@@ -8,7 +9,6 @@
 
 class QLabel;
 class QPushButton;
-class QSlider;
 
 namespace tiko::ui::settings_view {
 
@@ -36,14 +36,14 @@ public:
     std::vector<QWidget*> focusOrder() const;
 
     ToggleSwitch* optimizeSwitch() const { return optimize_; }
-    QSlider* toleranceSlider() const { return tolerance_; }
+    ValueSlider* toleranceSlider() const { return tolerance_; }
     QPushButton* reapplyButton() const { return reapply_; }
 
 private:
     Handlers handlers_;
     ToggleSwitch* optimize_;
     QLabel* toleranceLabel_;
-    QSlider* tolerance_;
+    ValueSlider* tolerance_;
     QPushButton* reapply_;
 };
 

@@ -1,6 +1,7 @@
 #include "row_view.h"
 
 #include "toggle_switch.h"
+#include "value_slider.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,8 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSlider>
-#include <cmath>
 
 namespace tiko::ui::settings_view {
 
@@ -19,8 +18,9 @@ using settings_page::Row;
 
 namespace {
 
-int tickOf(double value, const settings_page::SliderSpec& spec) {
-    return int(std::lround((value - spec.min) / spec.step));
+// What one unit of a stored value reads as: percentages are kept as fractions.
+double shownPerUnit(settings_page::ValueFormat format) {
+    return format == settings_page::ValueFormat::Percent ? 100 : 1;
 }
 
 const char* toneName(ButtonTone tone) {
@@ -75,8 +75,8 @@ void RowView::buildControl() {
         auto* box = new QWidget(this);
         auto* layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        slider_ = new QSlider(Qt::Horizontal, box);
-        slider_->setMinimumWidth(160);
+        const settings_page::SliderSpec spec = *row_.slider;
+        slider_ = new ValueSlider(spec.min, spec.max, spec.step, shownPerUnit(spec.format), box);
         sliderValue_ = new QLabel(box);
         sliderValue_->setProperty("role", "value");
         sliderValue_->setMinimumWidth(sliderValue_->fontMetrics().horizontalAdvance("0000 min"));
@@ -84,14 +84,10 @@ void RowView::buildControl() {
         layout->addWidget(slider_, 1);
         layout->addWidget(sliderValue_);
         control_ = box;
-        const settings_page::SliderSpec spec = *row_.slider;
-        slider_->setRange(0, tickOf(spec.max, spec));
-        slider_->setPageStep(std::max(1, tickOf(spec.max, spec) / 10));
-        connect(slider_, &QSlider::valueChanged, this, [this](int tick) {
+        connect(slider_, &ValueSlider::valueChanged, this, [this](int tick) {
             const settings_page::SliderSpec s = *row_.slider;
-            const double value = settings_page::snapToStep(s.min + tick * s.step, s);
-            sliderValue_->setText(
-                QString::fromStdString(settings_page::formatValue(value, s.format)));
+            const double value = settings_page::snapToStep(slider_->valueAt(tick), s);
+            showSliderValue(value);
             if (callbacks_.changed) {
                 callbacks_.changed(row_.key, value);
             }
@@ -166,11 +162,8 @@ void RowView::update(const Row& row) {
         break;
     }
     case ControlKind::Slider: {
-        const QSignalBlocker quiet(slider_);
-        slider_->setValue(tickOf(row.value, *row.slider));
         slider_->setAccessibleName(accessibleName);
-        sliderValue_->setText(
-            QString::fromStdString(settings_page::formatValue(row.value, row.slider->format)));
+        showSliderValue(row.value);
         break;
     }
     case ControlKind::Choice: {
@@ -201,6 +194,24 @@ void RowView::update(const Row& row) {
         }
         break;
     }
+    // A screen reader reads the hint after the name, as the eye reads it under the label.
+    const QString description = QString::fromStdString(row.hint);
+    for (QWidget* control : {static_cast<QWidget*>(switch_), static_cast<QWidget*>(slider_),
+                             static_cast<QWidget*>(choice_)}) {
+        if (control != nullptr) {
+            control->setAccessibleDescription(description);
+        }
+    }
+    for (QPushButton* button : buttons_) {
+        button->setAccessibleDescription(description);
+    }
+}
+
+void RowView::showSliderValue(double value) {
+    const QString text =
+        QString::fromStdString(settings_page::formatValue(value, row_.slider->format));
+    sliderValue_->setText(text);
+    slider_->show(value, text);
 }
 
 void RowView::rebuildButtons() {

@@ -11,11 +11,11 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QSlider;
 
 namespace tiko::ui::settings_view {
 
 class ToggleSwitch;
+class ValueSlider;
 
 struct RowCallbacks {
     std::function<void(const std::string& key, const settings::Json& value)> changed;
@@ -38,6 +38,7 @@ private:
     void buildControl();
     void placeControl();
     void rebuildButtons();
+    void showSliderValue(double value);
 
     settings_page::Row row_;
     RowCallbacks callbacks_;
@@ -47,7 +48,7 @@ private:
     QLabel* hint_;
     QWidget* control_ = nullptr;
     ToggleSwitch* switch_ = nullptr;
-    QSlider* slider_ = nullptr;
+    ValueSlider* slider_ = nullptr;
     QLabel* sliderValue_ = nullptr;
     QComboBox* choice_ = nullptr;
     QHBoxLayout* buttonBox_ = nullptr;

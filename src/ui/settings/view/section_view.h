@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accessible_controls.h"
+
 #include <QWidget>
 
 namespace tiko::ui::settings_view {
@@ -9,7 +11,11 @@ namespace tiko::ui::settings_view {
 class SectionView : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit SectionView(QWidget* parent = nullptr)
+        : QWidget(parent) {
+        // Its drop-downs are named as the page's are, even where it is shown on its own.
+        installAccessibleControls();
+    }
     virtual void opened() {}
     virtual void closed() {}
     // Rows put their controls under their text below the page's narrow width.

@@ -1,5 +1,6 @@
 #include "settings_page_view.h"
 
+#include "accessible_controls.h"
 #include "settings_style.h"
 #include "update_link.h"
 
@@ -56,6 +57,7 @@ QWidget* brandOf(QWidget* parent) {
 SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* parent)
     : QWidget(parent)
     , page_(page) {
+    installAccessibleControls();
     setObjectName(QStringLiteral("settingsRoot"));
     setAttribute(Qt::WA_StyledBackground);
     const settings_page::ColorTokens& tokens = settings_page::colorTokens(dark);
@@ -77,6 +79,10 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     sections_->setObjectName(QStringLiteral("sections"));
     sections_->setAccessibleName(QStringLiteral("Settings sections"));
     sections_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // With a screen reader on, selecting the first entry below makes the list place its entries
+    // at once, to tell the reader where the entry is; unpolished, the list would place them
+    // without the page's style sheet (14 pixels apart) and keep those places.
+    sections_->ensurePolished();
     for (const settings_page::SectionInfo& section : settings_page::settingsSections()) {
         sections_->addItem(QString::fromUtf8(section.label.data(), int(section.label.size())));
     }
@@ -152,6 +158,14 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     toast_->installEventFilter(this);
     toast_->hide();
 
+    // A screen reader selects an entry without making it current (the entry's Toggle action):
+    // the selected entry becomes the current one, which opens its section.
+    connect(sections_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = sections_->selectedItems();
+        if (!selected.isEmpty() && sections_->row(selected.front()) != sections_->currentRow()) {
+            sections_->setCurrentRow(sections_->row(selected.front()));
+        }
+    });
     connect(sections_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < int(settings_page::settingsSections().size())) {
             page_.selectSection(settings_page::settingsSections()[std::size_t(row)].id);
