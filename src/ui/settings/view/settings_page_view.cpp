@@ -168,11 +168,12 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     toast_->setWordWrap(true);
     toast_->installEventFilter(this);
     footerRow->addWidget(toast_);
-    // The strip keeps its height while no notice shows, so the section does not move when one
+    // The strip keeps the notice's room while none shows, so the section does not move when one
     // comes or goes.
     toast_->setText(QStringLiteral("Saved"));
-    toast_->ensurePolished();
-    footer->setMinimumHeight(toast_->sizeHint().height() + 14);
+    QSizePolicy keepsRoom = toast_->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    toast_->setSizePolicy(keepsRoom);
     toast_->hide();
     panelColumn->addWidget(footer);
     screens_->addWidget(panel_);

@@ -34,7 +34,7 @@ public:
     static constexpr int kNarrowWidth = 680;
     static constexpr int kContentMaxWidth = 860;
     // Space between the panel's edges and the column of blocks.
-    static constexpr int kPanelMargin = 28;
+    static constexpr int kPanelMargin = 24;
 
     SettingsPageView(settings_page::SettingsPage& page, bool dark, QWidget* parent = nullptr);
     ~SettingsPageView() override;

@@ -1,11 +1,13 @@
 #include "wheel_guard.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace tiko::ui::settings_view {
@@ -48,9 +50,20 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
     if (widget->hasFocus()) {
         return false;
     }
-    // Not handled here: the application hands an ignored wheel event on to the parents, up to
-    // the scroll area that holds the control.
-    event->ignore();
+    // The scroll area that holds the control gets the turn in its place. (Qt would hand an
+    // ignored wheel event on to the parents only when it came from the system.)
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            QWidget* viewport = area->viewport();
+            QWheelEvent handed(viewport->mapFromGlobal(wheel->globalPosition()),
+                               wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                               wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                               wheel->inverted(), wheel->source(), wheel->pointingDevice());
+            QApplication::sendEvent(viewport, &handed);
+            break;
+        }
+    }
     return true;
 }
 
