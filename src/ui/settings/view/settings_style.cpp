@@ -72,7 +72,7 @@ QSlider::groove:horizontal { height: 4px; background: @control; border: none; bo
 QSlider::sub-page:horizontal { height: 4px; background: @accent; border: none; border-radius: 2px; }
 QSlider::add-page:horizontal { height: 4px; background: @control; border: none; border-radius: 2px; }
 QSlider::handle:horizontal { background: @panel; border: 2px solid @accent; width: 12px; height: 12px; margin: -6px 0; border-radius: 8px; }
-QSlider::handle:horizontal:focus { background: @accent; }
+QSlider::handle:horizontal:focus { background: @accent; border-color: @accentInk; }
 tiko--ui--settings_view--ToggleSwitch { qproperty-onColor: @accent; qproperty-offColor: @control; qproperty-knobColor: @panel; qproperty-focusColor: @accentInk; }
 QLabel[role="status"][tone="pending"] { color: @muted; }
 QLabel[role="status"][tone="ok"] { color: @accentInk; font-weight: 500; }
