@@ -2,6 +2,7 @@
 #include "host/commands/qt_task_runner.h"
 #include "support/manual_clock.h"
 #include "support/settings_page_rig.h"
+#include "support/settings_window_rig.h"
 #include "support/widget_keyboard.h"
 #include "support/widget_pictures.h"
 #include "ui/settings/view/qt_settings_page.h"
@@ -413,31 +414,7 @@ TEST(SettingsWindowOpening, TheKeyboardStartsOnTheSectionsHoweverLongLoadingTook
     EXPECT_EQ(rig.page.section(), SectionId::Character);
 }
 
-// The window as the host makes it, with the sections that have views of their own (reminders,
-// alarms, AI), over a scratch data folder; no host command is there to answer.
-struct SettingsWindowRig {
-    SettingsWindowRig() {
-        window.resize(760, 560);
-        opened = new QtSettingsPage(&window, commands, bus, dir.path(), log, clock,
-                                    [] { return false; });
-        window.show();
-        opened->start();
-        for (int i = 0; i < 200 && opened->page().phase() != SettingsPage::Phase::Ready; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-    }
-
-    QApplication& application = test::widgetTestApplication();
-    test::ScratchDir dir;
-    test::ManualTaskRunner tasks;
-    host::EventBus bus{tasks};
-    host::QtTaskRunner replies; // commands answer through the event loop, as in the window
-    host::CommandDispatcher commands{replies};
-    test::PageLogCapture log;
-    ManualClock clock{1'800'000'000'000};
-    QWidget window;
-    QtSettingsPage* opened = nullptr;
-};
+using test::SettingsWindowRig;
 
 // Pictures of every section of the whole window for a look by eye: light and dark, at the
 // scale this run has (QT_SCALE_FACTOR).
@@ -459,7 +436,7 @@ TEST(SettingsWindow, WritesAPictureOfEverySection) {
                 QStringLiteral("%1/%2-%3.png")
                     .arg(folder, QString::fromLatin1(info.key.data(), int(info.key.size())),
                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            EXPECT_TRUE(rig.window.grab().save(file)) << file.toStdString();
+            EXPECT_TRUE(rig.window->grab().save(file)) << file.toStdString();
         }
     }
     QApplication::setPalette(system);

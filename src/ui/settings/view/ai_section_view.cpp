@@ -54,6 +54,10 @@ QComboBox* choiceOf(std::string_view accessibleName, QWidget* parent) {
     auto* choice = new QComboBox(parent);
     choice->setAccessibleName(qt(accessibleName));
     choice->setMinimumWidth(200);
+    // As wide as two dozen letters, whatever its longest entry: beside its label in the
+    // narrowest two-column window there is no room for more (the list shows every entry whole).
+    choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    choice->setMinimumContentsLength(24);
     showChoices(choice, ai_controls::labelsOf<E>(), 0);
     return choice;
 }

@@ -1,5 +1,6 @@
 #include "avatar_section_view.h"
 
+#include "flow_layout.h"
 #include "photo_importer_view.h"
 #include "pose_pack_importer_view.h"
 #include "schedule_card_widgets.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -50,8 +50,8 @@ AvatarSectionView::AvatarSectionView(AvatarSectionDeps deps, QWidget* parent)
     column->addWidget(error_);
 
     openers_ = new QWidget(block);
-    auto* openers = new QHBoxLayout(openers_);
-    openers->setContentsMargins(0, 0, 0, 0);
+    // The three buttons do not fit beside each other in the narrowest window: they wrap.
+    auto* openers = new FlowLayout(openers_);
     const auto opener = [this, openers](const QString& text, ImporterKind kind) {
         QPushButton* button = buttonOf(text, "", openers_);
         openers->addWidget(button);
@@ -61,7 +61,6 @@ AvatarSectionView::AvatarSectionView(AvatarSectionDeps deps, QWidget* parent)
     fromPhoto_ = opener(QStringLiteral("Make one from a photo…"), ImporterKind::Photo);
     addStills_ = opener(QStringLiteral("Add still pictures…"), ImporterKind::Stills);
     addPoses_ = opener(QStringLiteral("Add custom poses…"), ImporterKind::Poses);
-    openers->addStretch(1);
     column->addWidget(openers_);
 
     importerSlot_ = new QVBoxLayout();

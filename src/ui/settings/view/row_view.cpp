@@ -116,8 +116,16 @@ void RowView::buildControl() {
 
 void RowView::placeControl() {
     grid_->removeWidget(control_);
-    if (stacked_) {
-        grid_->addWidget(control_, 2, 0);
+    // A switch is small enough to stay beside its text at any width; everything else goes under
+    // the text when stacked, a slider or a choice across the whole row and buttons at its left.
+    // (A control of fixed width placed without an alignment would cap the text's column at its
+    // own width, one word a line.)
+    if (stacked_ && row_.kind != ControlKind::Switch) {
+        if (row_.kind == ControlKind::Buttons) {
+            grid_->addWidget(control_, 2, 0, 1, 2, Qt::AlignLeft);
+        } else {
+            grid_->addWidget(control_, 2, 0, 1, 2);
+        }
     } else {
         // Beside the label alone, or centred on label and hint together.
         grid_->addWidget(control_, 0, 1, row_.hint.empty() ? 1 : 2, 1,

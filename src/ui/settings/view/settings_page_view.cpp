@@ -1,8 +1,10 @@
 #include "settings_page_view.h"
 
 #include "accessible_controls.h"
+#include "combo_arrows.h"
 #include "settings_style.h"
 #include "update_link.h"
+#include "wheel_guard.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -63,6 +65,8 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     const settings_page::ColorTokens& tokens = settings_page::colorTokens(dark);
     setPalette(paletteOf(tokens));
     setStyleSheet(styleSheetOf(tokens));
+    new WheelGuard(this);
+    new ComboArrows(this);
 
     root_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     root_->setContentsMargins(0, 0, 0, 0);
@@ -114,17 +118,26 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     failureColumn->addStretch(1);
     screens_->addWidget(failure_);
 
-    scroll_ = new QScrollArea(screens_);
+    // The section scrolls above a strip of its own at the bottom of the panel, where the
+    // "Saved" notice shows: the notice never covers a control the user is reaching for.
+    panel_ = new QWidget(screens_);
+    auto* panelColumn = new QVBoxLayout(panel_);
+    panelColumn->setContentsMargins(0, 0, 0, 0);
+    panelColumn->setSpacing(0);
+    scroll_ = new QScrollArea(panel_);
     scroll_->setWidgetResizable(true);
+    // The column is made to fit the width (see placeColumn), so the page never scrolls sideways.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->installEventFilter(this);
     // Tab goes from the section list (and the project link) straight to the section's controls.
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("panelContent"));
-    auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(28, 24, 28, 72);
+    centre_ = new QHBoxLayout(content);
+    centre_->setContentsMargins(kPanelMargin, 24, kPanelMargin, 28);
     auto* column = new QWidget(content);
-    column->setMaximumWidth(kContentMaxWidth);
+    columnBox_ = column;
     auto* columnLayout = new QVBoxLayout(column);
     column_ = columnLayout;
     columnLayout->setContentsMargins(0, 0, 0, 0);
@@ -145,18 +158,32 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     pending_ = mutedLabel(QString(), column);
     columnLayout->addWidget(pending_);
     columnLayout->addStretch(1);
-    centre->addStretch(0);
-    centre->addWidget(column, 1);
-    centre->addStretch(0);
+    centre_->addWidget(column);
+    centre_->addStretch(1);
     scroll_->setWidget(content);
-    screens_->addWidget(scroll_);
-    root_->addWidget(screens_, 1);
+    panelColumn->addWidget(scroll_, 1);
 
-    toast_ = new QLabel(this);
+    auto* footer = new QFrame(panel_);
+    footer->setObjectName(QStringLiteral("noticeStrip"));
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(kPanelMargin, 6, 18, 8);
+    footerRow->addStretch(1);
+    toast_ = new QLabel(footer);
     toast_->setObjectName(QStringLiteral("toast"));
     toast_->setAttribute(Qt::WA_Hover);
+    toast_->setWordWrap(true);
     toast_->installEventFilter(this);
+    footerRow->addWidget(toast_);
+    // The strip keeps the notice's room while none shows, so the section does not move when one
+    // comes or goes.
+    toast_->setText(QStringLiteral("Saved"));
+    QSizePolicy keepsRoom = toast_->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    toast_->setSizePolicy(keepsRoom);
     toast_->hide();
+    panelColumn->addWidget(footer);
+    screens_->addWidget(panel_);
+    root_->addWidget(screens_, 1);
 
     // A screen reader selects an entry without making it current (the entry's Toggle action):
     // the selected entry becomes the current one, which opens its section.
@@ -213,7 +240,7 @@ void SettingsPageView::redraw() {
     case SettingsPage::Phase::Ready:
         break;
     }
-    screens_->setCurrentWidget(scroll_);
+    screens_->setCurrentWidget(panel_);
     sections_->setEnabled(true);
     if (!ready_) {
         ready_ = true;
@@ -251,10 +278,7 @@ void SettingsPageView::redraw() {
             "tone", notice->tone == settings_page::SaveNotice::Tone::Failed ? "failed" : "saved");
         toast_->style()->unpolish(toast_);
         toast_->style()->polish(toast_);
-        toast_->adjustSize();
-        placeToast();
         toast_->show();
-        toast_->raise();
     } else {
         toast_->hide();
     }
@@ -280,7 +304,6 @@ void SettingsPageView::showUpdates(UpdateNotice& notice, std::function<bool()> r
 void SettingsPageView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     setNarrow(width() < kNarrowWidth);
-    placeToast();
 }
 
 void SettingsPageView::setNarrow(bool narrow) {
@@ -313,12 +336,24 @@ void SettingsPageView::setNarrow(bool narrow) {
     }
 }
 
-void SettingsPageView::placeToast() {
-    const int margin = 18;
-    toast_->move(width() - toast_->width() - margin, height() - toast_->height() - margin);
+// The column's width follows the window's alone: it is measured as if the vertical scroll bar
+// were always there, so blocks keep their width (and place) from a short section to a long one.
+// A column narrower than its contents would cut them: the layout of every section is made to
+// fit the narrowest window instead.
+void SettingsPageView::placeColumn() {
+    const int gutter = scroll_->verticalScrollBar()->sizeHint().width();
+    const int room = scroll_->width() - gutter;
+    const int width = std::max(0, std::min(kContentMaxWidth, room - 2 * kPanelMargin));
+    const QMargins margins = centre_->contentsMargins();
+    centre_->setContentsMargins(std::max(0, (room - width) / 2), margins.top(), 0,
+                                margins.bottom());
+    columnBox_->setFixedWidth(width);
 }
 
 bool SettingsPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && event->type() == QEvent::Resize) {
+        placeColumn();
+    }
     if (watched == toast_) {
         if (event->type() == QEvent::Enter) {
             page_.notice().hovered(true);

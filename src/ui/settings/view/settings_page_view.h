@@ -11,6 +11,7 @@
 
 class QBoxLayout;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -32,6 +33,8 @@ public:
     static constexpr int kSidebarWidth = 190;
     static constexpr int kNarrowWidth = 680;
     static constexpr int kContentMaxWidth = 860;
+    // Space between the panel's edges and the column of blocks.
+    static constexpr int kPanelMargin = 24;
 
     SettingsPageView(settings_page::SettingsPage& page, bool dark, QWidget* parent = nullptr);
     ~SettingsPageView() override;
@@ -56,7 +59,7 @@ protected:
 private:
     void redraw();
     void setNarrow(bool narrow);
-    void placeToast();
+    void placeColumn();
 
     settings_page::SettingsPage& page_;
     std::function<void()> unsubscribe_;
@@ -72,7 +75,10 @@ private:
     QLabel* loading_;
     QWidget* failure_;
     QLabel* failureText_;
+    QWidget* panel_;
     QScrollArea* scroll_;
+    QHBoxLayout* centre_;
+    QWidget* columnBox_;
     QLabel* heading_;
     QLabel* header_;
     BlocksView* blocks_;

@@ -63,13 +63,16 @@ QPushButton[role="update"]:focus { border: 2px solid @accentInk; }
 tiko--ui--settings_view--UpdateLink { qproperty-dotColor: @accent; }
 QComboBox, QLineEdit, QPlainTextEdit, QSpinBox, QTimeEdit { background: @panel; color: @text; border: 1px solid @control; border-radius: 6px; padding: 4px 8px; }
 QComboBox:focus, QLineEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QTimeEdit:focus { border: 2px solid @accent; }
+QComboBox { padding-right: 26px; }
+QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 26px; border: none; background: transparent; }
+QComboBox::down-arrow { image: none; }
 QComboBox QAbstractItemView { background: @panel; color: @text; selection-background-color: @active; selection-color: @accentInk; }
 QSlider { min-height: 22px; background: transparent; }
 QSlider::groove:horizontal { height: 4px; background: @control; border: none; border-radius: 2px; }
 QSlider::sub-page:horizontal { height: 4px; background: @accent; border: none; border-radius: 2px; }
 QSlider::add-page:horizontal { height: 4px; background: @control; border: none; border-radius: 2px; }
 QSlider::handle:horizontal { background: @panel; border: 2px solid @accent; width: 12px; height: 12px; margin: -6px 0; border-radius: 8px; }
-QSlider::handle:horizontal:focus { background: @accent; }
+QSlider::handle:horizontal:focus { background: @accent; border-color: @accentInk; }
 tiko--ui--settings_view--ToggleSwitch { qproperty-onColor: @accent; qproperty-offColor: @control; qproperty-knobColor: @panel; qproperty-focusColor: @accentInk; }
 QLabel[role="status"][tone="pending"] { color: @muted; }
 QLabel[role="status"][tone="ok"] { color: @accentInk; font-weight: 500; }
@@ -78,6 +81,7 @@ QFrame[role="chip"] { background: @raised; border: 1px solid @line; border-radiu
 QPushButton[tone="chip"] { background: transparent; border: none; padding: 2px 8px; }
 QPushButton[tone="chip"]:focus { border: 2px solid @accent; }
 QFrame[role="ruleCard"] { border: 1px solid @line; border-radius: 8px; }
+QFrame#noticeStrip { background: @background; border: none; border-top: 1px solid @line; }
 QLabel#toast { background: @text; color: @panel; border-radius: 8px; padding: 8px 16px; }
 QLabel#toast[tone="failed"] { background: @danger; color: @panel; }
 )");

@@ -13,14 +13,19 @@ ToggleSwitch::ToggleSwitch(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+// The track leaves a margin all round for the focus ring, which is drawn apart from it: a ring
+// touching a track of nearly its own colour (the switch on) would not be seen.
+constexpr double kRingMargin = 4;
+
 QSize ToggleSwitch::sizeHint() const {
-    return QSize(44, 24);
+    return QSize(44 + 2 * int(kRingMargin), 24 + 2 * int(kRingMargin));
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const QRectF track = QRectF(rect()).adjusted(kRingMargin + 2, kRingMargin + 2, -kRingMargin - 2,
+                                                 -kRingMargin - 2);
     const QColor fill = isChecked() ? onColor_ : offColor_;
     painter.setPen(Qt::NoPen);
     painter.setBrush(isEnabled() ? fill : fill.lighter(130));
@@ -33,11 +38,11 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
 
     if (hasFocus()) {
         QPen focus(focusColor_);
-        focus.setWidthF(1.5);
+        focus.setWidthF(2);
         painter.setPen(focus);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), height() / 2.0,
-                                height() / 2.0);
+        const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
     }
 }
 
