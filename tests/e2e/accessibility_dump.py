@@ -45,7 +45,6 @@ CONTROLS = {
 }
 # The reminder cards' "Every" sliders are drawn by the schedule cards, which move to the sliders
 # that tell their value: until then they are counted, not failed.
-SLIDERS_LEFT_TO_THE_CARDS = {"Reminders"}
 # The section list's entries are 30 pixels apart with the page's style sheet; without it, 14.
 MIN_ENTRY_SPACING = 24
 
@@ -138,7 +137,7 @@ class Report:
         self.failures = []
         self.counts = {"named by value": 0, "value unread": 0, "sliders by step": 0, "unnamed": 0,
                        "named by a number": 0, "sections not shown": 0,
-                       "card sliders by step": 0, "buttons named alike": 0}
+                       "buttons named alike": 0}
 
     def fail(self, kind, text):
         self.counts[kind] = self.counts.get(kind, 0) + 1
@@ -177,19 +176,15 @@ def check_and_dump(window, section, out, report):
             current = Atspi.Value.get_current_value(node)
             text = slider_text(node)
             if text is not None and leading_number(text) != current:
-                if section in SLIDERS_LEFT_TO_THE_CARDS:
-                    report.counts["card sliders by step"] += 1
-                    out.write(f"# {where} reports {current:g} while {text!r} is shown\n")
-                else:
-                    report.fail("sliders by step",
-                                f"{where} reports {current:g} while {text!r} is shown")
+                report.fail("sliders by step",
+                            f"{where} reports {current:g} while {text!r} is shown")
         if role == "push button" and name:
             seen_buttons[name] = seen_buttons.get(name, 0) + 1
     for name, times in seen_buttons.items():
         if times > 1:
-            # Counted, not failed: the schedule cards name their buttons after their card.
-            report.counts["buttons named alike"] += times
-            out.write(f"# {times} buttons named {name!r}\n")
+            # Buttons that do different things must not sound the same: the schedule cards
+            # name theirs after their card ("Save reminder Stand up").
+            report.fail("buttons named alike", f"{section}: {times} buttons named {name!r}")
 
 
 def click(x, y):
