@@ -2,17 +2,20 @@
 #include "host/commands/qt_task_runner.h"
 #include "support/manual_clock.h"
 #include "support/settings_page_rig.h"
+#include "support/settings_window_rig.h"
 #include "support/widget_keyboard.h"
 #include "support/widget_pictures.h"
 #include "ui/settings/view/qt_settings_page.h"
 #include "ui/settings/view/row_view.h"
 #include "ui/settings/view/settings_page_view.h"
+#include "ui/settings/view/settings_search_field.h"
 #include "ui/settings/view/settings_style.h"
 #include "ui/settings/view/toggle_switch.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -209,7 +212,9 @@ TEST_F(SettingsView, TheSectionScrollsToWhateverHasTheKeyboard) {
     open(SectionId::Behavior);
     const std::vector<QWidget*> order = test::tabOrderFrom(view->sectionList());
     ASSERT_GE(order.size(), 3u);
-    QWidget* last = order.back();
+    // The search field comes round last, just before the sections again.
+    QWidget* last =
+        order.back() == view->search()->field() ? order[order.size() - 2] : order.back();
     auto* scroll = last->parentWidget();
     while (scroll != nullptr && qobject_cast<QScrollArea*>(scroll) == nullptr) {
         scroll = scroll->parentWidget();
@@ -249,32 +254,6 @@ TEST(SettingsWindowOpening, TheKeyboardStartsOnTheSectionsHoweverLongLoadingTook
     EXPECT_EQ(rig.page.section(), SectionId::Character);
 }
 
-// The window as the host makes it, with the sections that have views of their own (reminders,
-// alarms, AI), over a scratch data folder; no host command is there to answer.
-struct SettingsWindowRig {
-    SettingsWindowRig() {
-        window.resize(760, 560);
-        opened = new QtSettingsPage(&window, commands, bus, dir.path(), log, clock,
-                                    [] { return false; });
-        window.show();
-        opened->start();
-        for (int i = 0; i < 200 && opened->page().phase() != SettingsPage::Phase::Ready; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-    }
-
-    QApplication& application = test::widgetTestApplication();
-    test::ScratchDir dir;
-    test::ManualTaskRunner tasks;
-    host::EventBus bus{tasks};
-    host::QtTaskRunner replies; // commands answer through the event loop, as in the window
-    host::CommandDispatcher commands{replies};
-    test::PageLogCapture log;
-    ManualClock clock{1'800'000'000'000};
-    QWidget window;
-    QtSettingsPage* opened = nullptr;
-};
-
 // Pictures of every section of the whole window for a look by eye: light and dark, at the
 // scale this run has (QT_SCALE_FACTOR).
 TEST(SettingsWindow, WritesAPictureOfEverySection) {
@@ -284,7 +263,7 @@ TEST(SettingsWindow, WritesAPictureOfEverySection) {
     for (const bool dark : {false, true}) {
         // The window follows the system's colours.
         QApplication::setPalette(paletteOf(settings_page::colorTokens(dark)));
-        SettingsWindowRig rig;
+        test::SettingsWindowRig rig;
         ASSERT_EQ(rig.opened->page().phase(), SettingsPage::Phase::Ready);
         QListWidget* list = rig.opened->view()->sectionList();
         for (int i = 0; i < list->count(); ++i) {
@@ -304,7 +283,7 @@ TEST(SettingsWindow, WritesAPictureOfEverySection) {
 // The arrows in the section list change the section; from the list, Tab reaches every control
 // the section shows and comes back round to the list.
 TEST(SettingsWindow, TheKeyboardReachesEveryControlOfEverySection) {
-    SettingsWindowRig rig;
+    test::SettingsWindowRig rig;
     QtSettingsPage* opened = rig.opened;
     ASSERT_EQ(opened->page().phase(), SettingsPage::Phase::Ready);
 

@@ -1,5 +1,6 @@
 #include "settings_page_view.h"
 
+#include "settings_search_field.h"
 #include "settings_style.h"
 #include "update_link.h"
 
@@ -73,6 +74,9 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     side->setContentsMargins(12, 16, 12, 14);
     brand_ = brandOf(sidebar_);
     side->addWidget(brand_);
+    // Made before the section list, it comes before it in the Tab order.
+    search_ = new SettingsSearchField(page_, sidebar_);
+    side->addWidget(search_);
     sections_ = new QListWidget(sidebar_);
     sections_->setObjectName(QStringLiteral("sections"));
     sections_->setAccessibleName(QStringLiteral("Settings sections"));
@@ -145,6 +149,8 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     scroll_->setWidget(content);
     screens_->addWidget(scroll_);
     root_->addWidget(screens_, 1);
+
+    search_->follow(sections_, content);
 
     toast_ = new QLabel(this);
     toast_->setObjectName(QStringLiteral("toast"));
@@ -229,6 +235,7 @@ void SettingsPageView::redraw() {
         }
     }
     pending_->setVisible(blocks.empty() && shown == nullptr);
+    search_->refresh();
 
     const auto& notice = page_.notice().shown();
     if (notice) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "host/commands/command_dispatcher.h"
+#include "host/commands/qt_task_runner.h"
+#include "host/events/event_bus.h"
+#include "support/manual_clock.h"
+#include "support/manual_task_runner.h"
+#include "support/page_log_capture.h"
+#include "support/scratch_dir.h"
+#include "support/widget_keyboard.h"
+#include "ui/settings/view/qt_settings_page.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace tiko::test {
+
+// The window as the host makes it, with the sections that have views of their own (reminders,
+// alarms, AI), over a scratch data folder; no host command is there to answer.
+struct SettingsWindowRig {
+    SettingsWindowRig() {
+        window.resize(760, 560);
+        opened = new ui::settings_view::QtSettingsPage(&window, commands, bus, dir.path(), log,
+                                                       clock, [] { return false; });
+        window.show();
+        opened->start();
+        for (int i = 0;
+             i < 200 && opened->page().phase() != ui::settings_page::SettingsPage::Phase::Ready;
+             ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+
+    QApplication& application = widgetTestApplication();
+    ScratchDir dir;
+    ManualTaskRunner tasks;
+    host::EventBus bus{tasks};
+    host::QtTaskRunner replies; // commands answer through the event loop, as in the window
+    host::CommandDispatcher commands{replies};
+    PageLogCapture log;
+    ManualClock clock{1'800'000'000'000};
+    QWidget window;
+    ui::settings_view::QtSettingsPage* opened = nullptr;
+};
+
+} // namespace tiko::test
