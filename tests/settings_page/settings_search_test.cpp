@@ -33,6 +33,7 @@ TEST(SettingsSearch, FindsSectionsAndTheirMatchingRowsWhateverTheCaseAndAccents)
         // Words in any order, each the start of a word of the row's label or hint.
         {"rate frame", {{SectionId::Advanced, {"Frame rate limit"}}}},
         {"battery", {{SectionId::Advanced, {"Frame rate limit"}}}}, // from its hint
+        {"quit tiko", {{SectionId::Advanced, {"Quit"}}}},           // and its button's caption
         {"quit", {{SectionId::General, {"Show companion"}}, {SectionId::Advanced, {"Quit"}}}},
         // Sections drawn by their own widgets are found by their rows too.
         {"every", {{SectionId::Reminders, {"Every"}}, {SectionId::Advanced, {"Reset settings"}}}},

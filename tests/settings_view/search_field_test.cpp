@@ -1,6 +1,8 @@
 #include "support/settings_window_rig.h"
+#include "support/widget_pictures.h"
 #include "ui/settings/view/settings_page_view.h"
 #include "ui/settings/view/settings_search_field.h"
+#include "ui/settings/view/settings_style.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +130,39 @@ TEST_F(SearchFieldTest, InTheNarrowLayoutTheFieldTakesTheWholeWidth) {
     EXPECT_GE(field().width(), 520 - 2 * 24);
     type(QStringLiteral("sound"));
     EXPECT_EQ(listed(), std::vector<std::string>{"General"});
+}
+
+} // namespace
+} // namespace tiko::ui::settings_view
+
+namespace tiko::ui::settings_view {
+namespace {
+
+// Pictures of a search for a look by eye: a match, no match, and the narrow layout, light and
+// dark.
+TEST(SearchFieldPictures, WritesPicturesOfASearch) {
+    test::widgetTestApplication();
+    const QString folder = test::pictureFolder();
+    const QPalette system = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(paletteOf(settings_page::colorTokens(dark)));
+        test::SettingsWindowRig rig;
+        QLineEdit* field = rig.opened->view()->search()->field();
+        const auto picture = [&](const QString& query, const char* name) {
+            field->setText(query);
+            QApplication::processEvents();
+            const QString file = QStringLiteral("%1/search-%2-%3.png")
+                                     .arg(folder, QString::fromLatin1(name),
+                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            EXPECT_TRUE(rig.window.grab().save(file)) << file.toStdString();
+        };
+        picture(QStringLiteral("sound"), "sound");
+        picture(QStringLiteral("warn"), "warn");
+        picture(QStringLiteral("xyzzy"), "nothing");
+        rig.window.resize(560, 560);
+        picture(QStringLiteral("every"), "narrow");
+    }
+    QApplication::setPalette(system);
 }
 
 } // namespace

@@ -64,7 +64,11 @@ std::vector<SearchRow> rowsOf(const std::vector<Block>& blocks, std::vector<std:
         words.push_back(block.title);
         for (const Row& row : block.rows) {
             if (row.visible) {
-                rows.push_back({row.label, row.hint});
+                std::string text = row.hint;
+                for (const RowButton& button : row.buttons) {
+                    text += "\n" + button.text;
+                }
+                rows.push_back({row.label, std::move(text)});
             }
         }
     }
@@ -165,7 +169,7 @@ SearchOutcome searchSettings(std::string_view query, const std::vector<SearchSec
         }
         SectionHits hits{section.id, {}};
         for (const SearchRow& row : section.rows) {
-            if (holdsEveryWord(foldForSearch(row.label + "\n" + row.hint), words)) {
+            if (holdsEveryWord(foldForSearch(row.label + "\n" + row.text), words)) {
                 hits.rowLabels.push_back(row.label);
             }
         }

@@ -10,10 +10,11 @@
 
 namespace tiko::ui::settings_page {
 
-// What the search reads of one row: its label and hint as the window shows them.
+// What the search reads of one row: its label, and the rest of its words as the window shows
+// them (hint, button captions).
 struct SearchRow {
     std::string label;
-    std::string hint;
+    std::string text;
 };
 
 // What the search reads of one section: its own words (sidebar label, header line, block
