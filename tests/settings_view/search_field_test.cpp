@@ -2,7 +2,6 @@
 #include "support/widget_pictures.h"
 #include "ui/settings/view/settings_page_view.h"
 #include "ui/settings/view/settings_search_field.h"
-#include "ui/settings/view/settings_style.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -141,12 +140,8 @@ namespace {
 // Pictures of a search for a look by eye: a match, no match, and the narrow layout, light and
 // dark.
 TEST(SearchFieldPictures, WritesPicturesOfASearch) {
-    test::widgetTestApplication();
     const QString folder = test::pictureFolder();
-    const QPalette system = QApplication::palette();
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(paletteOf(settings_page::colorTokens(dark)));
-        test::SettingsWindowRig rig;
+    test::inEachPalette([&folder](test::SettingsWindowRig& rig, bool dark) {
         QLineEdit* field = rig.opened->view()->search()->field();
         const auto picture = [&](const QString& query, const char* name) {
             field->setText(query);
@@ -161,8 +156,7 @@ TEST(SearchFieldPictures, WritesPicturesOfASearch) {
         picture(QStringLiteral("xyzzy"), "nothing");
         rig.window.resize(560, 560);
         picture(QStringLiteral("every"), "narrow");
-    }
-    QApplication::setPalette(system);
+    });
 }
 
 } // namespace

@@ -257,13 +257,8 @@ TEST(SettingsWindowOpening, TheKeyboardStartsOnTheSectionsHoweverLongLoadingTook
 // Pictures of every section of the whole window for a look by eye: light and dark, at the
 // scale this run has (QT_SCALE_FACTOR).
 TEST(SettingsWindow, WritesAPictureOfEverySection) {
-    test::widgetTestApplication();
     const QString folder = test::pictureFolder();
-    const QPalette system = QApplication::palette();
-    for (const bool dark : {false, true}) {
-        // The window follows the system's colours.
-        QApplication::setPalette(paletteOf(settings_page::colorTokens(dark)));
-        test::SettingsWindowRig rig;
+    test::inEachPalette([&folder](test::SettingsWindowRig& rig, bool dark) {
         ASSERT_EQ(rig.opened->page().phase(), SettingsPage::Phase::Ready);
         QListWidget* list = rig.opened->view()->sectionList();
         for (int i = 0; i < list->count(); ++i) {
@@ -276,8 +271,7 @@ TEST(SettingsWindow, WritesAPictureOfEverySection) {
                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
             EXPECT_TRUE(rig.window.grab().save(file)) << file.toStdString();
         }
-    }
-    QApplication::setPalette(system);
+    });
 }
 
 // The arrows in the section list change the section; from the list, Tab reaches every control
