@@ -47,10 +47,11 @@ wait_until 10 character_drawn "$E2E_DIR/tobble.png" || fail "tobble is not drawn
 far=$(distance "$E2E_DIR/tobble.png" "$pictures/normal.png")
 closer_than "$far" 0.2 && fail "tobble already looks like the picture ($far): the check tells nothing"
 
-# Character, then back from the section list past "Add custom poses…" (the last control) to
-# "Add still pictures…", which opens the importer with the keyboard on its name.
+# Character, then back from the section list past the search field (the first in the window)
+# and "Add custom poses…" (the last control) to "Add still pictures…", which opens the importer
+# with the keyboard on its name.
 open_settings
-xdotool key --delay 80 Down shift+Tab shift+Tab space
+xdotool key --delay 80 Down shift+Tab shift+Tab shift+Tab space
 sleep 0.5
 type_into "Mini Me"
 

@@ -481,12 +481,20 @@ db_query() { sqlite3 -readonly "$APP_DB" "$1"; }
 now_ms() { date +%s%3N; }
 SQL_NOW_MS="CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER)"
 
-# open_settings: opens the settings window from the tray and gives it the keyboard (its section
-# list, on "General"); its window id goes into SETTINGS.
+# open_settings: opens the settings window from the tray (or, with no icon docked, by starting
+# the program a second time, which surfaces the running copy's settings) and gives it the
+# keyboard (its section list, on "General"); its window id goes into SETTINGS.
 open_settings() {
-    choose_tray_item Down Down Down Down Down
-    wait_until 5 windows_titled "Tiko Mer Settings" ||
-        fail "Settings… did not open the settings window"
+    if tray_icon_centre >/dev/null; then
+        choose_tray_item Down Down Down Down Down
+        wait_until 5 windows_titled "Tiko Mer Settings" ||
+            fail "Settings… did not open the settings window"
+    else
+        "$TIKO_BIN" >>"$E2E_DIR/second-start.out" 2>&1 ||
+            fail "the second start ended with status $?"
+        wait_until 5 windows_titled "Tiko Mer Settings" ||
+            fail "a second start did not open the settings window"
+    fi
     SETTINGS=$(windows_titled "Tiko Mer Settings" | head -1)
     # Keys sent before the window holds the keyboard go elsewhere: on a busy machine the window
     # manager may take a while, so ask until the focus is there.

@@ -1,6 +1,7 @@
 #include "host/tray/tray_menu.h"
 #include "support/fake_windows.h"
 #include "support/recording_logger.h"
+#include "support/recording_process_control.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,6 @@ TEST(TrayMenuEntries, ListTheMenuTopToBottom) {
     }
 }
 
-class FakeProcess final : public host::ProcessControl {
-public:
-    void quit(int status) override { calls.push_back("quit " + std::to_string(status)); }
-    void restart() override { calls.push_back("restart"); }
-    std::vector<std::string> calls;
-};
-
 class TrayHandlerTest : public ::testing::Test {
 protected:
     TrayHandlerTest()
@@ -53,7 +47,7 @@ protected:
     RecordingLogger logger;
     std::vector<std::string> sent;
     std::string sendError;
-    FakeProcess process;
+    test::RecordingProcessControl process;
     host::TrayActionEmitter emitter;
     host::TrayMenuHandler handler;
 };

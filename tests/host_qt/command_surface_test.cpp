@@ -2,6 +2,8 @@
 #include "host/commands/all_commands.h"
 #include "host/commands/command_dispatcher.h"
 #include "support/manual_task_runner.h"
+#include "support/recording_logger.h"
+#include "support/recording_process_control.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -67,7 +69,9 @@ TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
         // An alarm while the companion is hidden.
         "show_notification",
         // Whether a game, a video or slides fill a display, so that the companion steps aside.
-        "get_fullscreen_display"};
+        "get_fullscreen_display",
+        // The settings window's way out on a desktop without a tray.
+        "quit_app"};
     for (const auto& name : expected) {
         EXPECT_TRUE(dispatcher.has(name)) << name;
     }
@@ -195,6 +199,25 @@ TEST_F(CommandSurfaceTest, OpenSettingsWithoutTheRunningProgramSaysSo) {
     const auto failed = call("open_settings", Json::object());
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.text, "window creation failed");
+}
+
+TEST_F(CommandSurfaceTest, QuitAppEndsTheProgramAsTheTraysQuitDoes) {
+    host::registerAllCommands(dispatcher, host::CommandEnvironment{});
+    EXPECT_EQ(call("quit_app", Json::object()).text, "quit_app needs the running program");
+
+    test::RecordingProcessControl process;
+    test::RecordingLogger logger;
+    host::CommandEnvironment environment;
+    environment.host.process = &process;
+    environment.host.logger = &logger;
+    host::registerAllCommands(dispatcher, environment);
+    const Answer quit = call("quit_app", Json::object());
+    EXPECT_TRUE(quit.ok);
+    EXPECT_EQ(quit.text, "null");
+    EXPECT_EQ(process.calls, std::vector<std::string>{"quit 0"});
+    EXPECT_EQ(logger.records,
+              (std::vector<test::RecordingLogger::Record>{
+                  {log::Level::Info, "tiko_mer_lib", "[APP] Quitting at the user's request"}}));
 }
 
 TEST_F(CommandSurfaceTest, ShowNotificationHandsTitleAndMessageOverAndPassesItsErrorOn) {

@@ -8,6 +8,7 @@
 #include "ui/settings/view/qt_settings_page.h"
 #include "ui/settings/view/row_view.h"
 #include "ui/settings/view/settings_page_view.h"
+#include "ui/settings/view/settings_search_field.h"
 #include "ui/settings/view/settings_style.h"
 #include "ui/settings/view/toggle_switch.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -374,7 +376,9 @@ TEST_F(SettingsView, TheSectionScrollsToWhateverHasTheKeyboard) {
     open(SectionId::Behavior);
     const std::vector<QWidget*> order = test::tabOrderFrom(view->sectionList());
     ASSERT_GE(order.size(), 3u);
-    QWidget* last = order.back();
+    // The search field comes round last, just before the sections again.
+    QWidget* last =
+        order.back() == view->search()->field() ? order[order.size() - 2] : order.back();
     auto* scroll = last->parentWidget();
     while (scroll != nullptr && qobject_cast<QScrollArea*>(scroll) == nullptr) {
         scroll = scroll->parentWidget();
@@ -419,13 +423,8 @@ using test::SettingsWindowRig;
 // Pictures of every section of the whole window for a look by eye: light and dark, at the
 // scale this run has (QT_SCALE_FACTOR).
 TEST(SettingsWindow, WritesAPictureOfEverySection) {
-    test::widgetTestApplication();
     const QString folder = test::pictureFolder();
-    const QPalette system = QApplication::palette();
-    for (const bool dark : {false, true}) {
-        // The window follows the system's colours.
-        QApplication::setPalette(paletteOf(settings_page::colorTokens(dark)));
-        SettingsWindowRig rig;
+    test::inEachPalette([&folder](test::SettingsWindowRig& rig, bool dark) {
         ASSERT_EQ(rig.opened->page().phase(), SettingsPage::Phase::Ready);
         QListWidget* list = rig.opened->view()->sectionList();
         for (int i = 0; i < list->count(); ++i) {
@@ -438,14 +437,13 @@ TEST(SettingsWindow, WritesAPictureOfEverySection) {
                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
             EXPECT_TRUE(rig.window->grab().save(file)) << file.toStdString();
         }
-    }
-    QApplication::setPalette(system);
+    });
 }
 
 // The arrows in the section list change the section; from the list, Tab reaches every control
 // the section shows and comes back round to the list.
 TEST(SettingsWindow, TheKeyboardReachesEveryControlOfEverySection) {
-    SettingsWindowRig rig;
+    test::SettingsWindowRig rig;
     QtSettingsPage* opened = rig.opened;
     ASSERT_EQ(opened->page().phase(), SettingsPage::Phase::Ready);
 

@@ -9,6 +9,7 @@
 #include "support/scratch_dir.h"
 #include "support/widget_keyboard.h"
 #include "ui/settings/view/qt_settings_page.h"
+#include "ui/settings/view/settings_style.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -47,5 +48,20 @@ struct SettingsWindowRig {
     QWidget* window;
     ui::settings_view::QtSettingsPage* opened = nullptr;
 };
+
+// Runs `draw(rig, dark)` over a window of its own with the system in light colours, then in
+// dark ones, as the window follows the system's colours; the system's own come back after.
+template <typename Draw>
+void inEachPalette(Draw draw) {
+    widgetTestApplication();
+    const QPalette system = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(
+            ui::settings_view::paletteOf(ui::settings_page::colorTokens(dark)));
+        SettingsWindowRig rig;
+        draw(rig, dark);
+    }
+    QApplication::setPalette(system);
+}
 
 } // namespace tiko::test

@@ -1,5 +1,6 @@
 #include "host_commands.h"
 
+#include "command_names.h"
 #include "host/app_identity.h"
 
 namespace tiko::host {
@@ -51,6 +52,15 @@ void registerHostCommands(CommandDispatcher& d, const HostCommandServices& servi
         }
         return CommandResult(Json());
     });
+    // The same way out as the tray's "Quit", for a desktop whose panel holds no tray.
+    d.addSync(commands::kQuitApp,
+              [process = services.process, logger = services.logger](const CommandArgs& a) {
+                  if (process == nullptr || logger == nullptr) {
+                      return needsTheRunningProgram(a);
+                  }
+                  quitAtUsersRequest(*process, *logger, log::target::kRoot);
+                  return CommandResult(Json());
+              });
     d.addSync("show_notification", [show = services.showNotification](const CommandArgs& a) {
         const std::string title = a.string("title");
         const std::string message = a.string("message");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "command_dispatcher.h"
+#include "host/logging/logger.h"
 #include "host/platform/launch_at_login.h"
+#include "host/tray/tray_menu.h"
 #include "host/windows/host_window.h"
 
 #include <functional>
@@ -16,6 +18,9 @@ struct HostCommandServices {
     platform::LaunchAtLogin* launchAtLogin = nullptr;
     // A desktop notification from the tray icon (an alarm while the companion is hidden).
     std::function<Status(const std::string& title, const std::string& message)> showNotification;
+    // How the program ends when the user asks it to, and where that request is logged.
+    ProcessControl* process = nullptr;
+    log::Logger* logger = nullptr;
 };
 
 // The `app_info` record: {"version", "platform"} in that order.

@@ -138,6 +138,8 @@ int runHost(QApplication& app) {
         return openSettingsWindow(windows, logger);
     };
     environment.host.launchAtLogin = launchAtLogin.get();
+    environment.host.process = &process;
+    environment.host.logger = &logger;
     environment.host.showNotification = [&tray](const std::string& title,
                                                 const std::string& message) {
         return tray.showNotification(title, message);

@@ -23,6 +23,11 @@ const std::vector<TrayMenuEntry>& trayMenuEntries() {
     return entries;
 }
 
+void quitAtUsersRequest(ProcessControl& process, log::Logger& logger, std::string_view target) {
+    logger.info(target, "[APP] Quitting at the user's request");
+    process.quit(0);
+}
+
 void TrayActionEmitter::emit(const std::string& action) {
     if (auto s = send_(action); !s) {
         logger_.error(kTrayTarget,
@@ -57,8 +62,7 @@ void TrayMenuHandler::onMenuItem(const std::string& id) {
         logger_.info(kTrayTarget, "[APP] Restarting at the user's request");
         process_.restart();
     } else if (id == "quit") {
-        logger_.info(kTrayTarget, "[APP] Quitting at the user's request");
-        process_.quit(0);
+        quitAtUsersRequest(process_, logger_, kTrayTarget);
     } else {
         logger_.warn(kTrayTarget, "[APP] Unhandled tray menu item: " + id);
     }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tiko::host {
@@ -44,6 +45,10 @@ public:
     virtual void quit(int status) = 0;
     virtual void restart() = 0;
 };
+
+// The user asked to end the program (the tray's "Quit", the settings window's "Quit Tiko Mer"):
+// the request is logged under `target`, then the event loop ends with status 0.
+void quitAtUsersRequest(ProcessControl& process, log::Logger& logger, std::string_view target);
 
 // What each menu item does once chosen.
 class TrayMenuHandler {

@@ -210,7 +210,13 @@ Block advanced(const settings::AdvancedSettings& a, bool confirmingReset) {
              sliderRow("advanced.maxFps", "Frame rate limit", "Lower uses less battery", a.maxFps,
                        {15, 120, 15, ValueFormat::Fps}),
              buttonRow("advanced.reset", "Reset settings", "Put everything back to its default",
-                       std::move(reset))}};
+                       std::move(reset)),
+             // Without a tray (none on this desktop, or its panel crashed) this is the only
+             // way to end the program short of killing it.
+             buttonRow("advanced.quit", "Quit",
+                       "Close the companion and its settings; start it again from your "
+                       "applications menu",
+                       {{"Quit Tiko Mer", ButtonTone::Normal, true, RowAction::Quit}})}};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "settings_page.h"
 
+#include "host/commands/command_names.h"
 #include "host/events/event_names.h"
 #include "ui/shared/update/project_page.h"
 
@@ -123,10 +124,24 @@ void SettingsPage::press(RowAction action) {
         }
         notify();
         break;
+    case RowAction::Quit:
+        quitProgram();
+        break;
     case RowAction::Save:
     case RowAction::LaunchAtLogin:
         break;
     }
+}
+
+void SettingsPage::quitProgram() {
+    // A quit that works ends the program; only a refusal is worth a line.
+    ports_.commands.invoke(
+        commands::kQuitApp, HostCommands::Json::object(),
+        [this, alive = std::weak_ptr<bool>(alive_)](Result<HostCommands::Json> r) {
+            if (!alive.expired() && !r) {
+                log_.warn("Could not quit", PageError{"Error", r.error()});
+            }
+        });
 }
 
 void SettingsPage::openProjectPage() {

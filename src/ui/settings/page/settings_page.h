@@ -66,6 +66,7 @@ public:
 private:
     void notify();
     void send(const char* event);
+    void quitProgram();
     // Shows how a write went in the notice.
     settings::SettingsStore::Done confirmWrite();
 

@@ -22,6 +22,7 @@ enum class RowAction {
     BeginReset,
     ConfirmReset,
     CancelReset,
+    Quit, // end the whole program, as the tray's "Quit" does
 };
 
 struct SliderSpec {

@@ -2,6 +2,7 @@
 
 #include "accessible_controls.h"
 #include "combo_arrows.h"
+#include "settings_search_field.h"
 #include "settings_style.h"
 #include "update_link.h"
 #include "wheel_guard.h"
@@ -79,6 +80,9 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     side->setContentsMargins(12, 16, 12, 14);
     brand_ = brandOf(sidebar_);
     side->addWidget(brand_);
+    // Made before the section list, it comes before it in the Tab order.
+    search_ = new SettingsSearchField(page_, sidebar_);
+    side->addWidget(search_);
     sections_ = new QListWidget(sidebar_);
     sections_->setObjectName(QStringLiteral("sections"));
     sections_->setAccessibleName(QStringLiteral("Settings sections"));
@@ -162,6 +166,8 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     centre_->addStretch(1);
     scroll_->setWidget(content);
     panelColumn->addWidget(scroll_, 1);
+
+    search_->follow(sections_, content);
 
     auto* footer = new QFrame(panel_);
     footer->setObjectName(QStringLiteral("noticeStrip"));
@@ -270,6 +276,7 @@ void SettingsPageView::redraw() {
         }
     }
     pending_->setVisible(blocks.empty() && shown == nullptr);
+    search_->refresh();
 
     const auto& notice = page_.notice().shown();
     if (notice) {

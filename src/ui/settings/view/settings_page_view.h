@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace tiko::ui::settings_view {
 
+class SettingsSearchField;
 class UpdateLink;
 
 // The settings page drawn: the sidebar with the brand, the sections and the project link (and,
@@ -47,6 +48,7 @@ public:
 
     // The section list and the rows, for tests and the keyboard.
     QListWidget* sectionList() const { return sections_; }
+    SettingsSearchField* search() const { return search_; }
     BlocksView* blocks() const { return blocks_; }
     QLabel* notice() const { return toast_; }
     // Null until showUpdates.
@@ -69,6 +71,7 @@ private:
     QFrame* sidebar_;
     QWidget* brand_;
     QListWidget* sections_;
+    SettingsSearchField* search_;
     QPushButton* projectLink_;
     UpdateLink* updateLink_ = nullptr;
     QStackedWidget* screens_;

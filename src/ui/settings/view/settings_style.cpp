@@ -38,6 +38,7 @@ QLabel[role="brandName"] { font-weight: 600; font-size: 15px; }
 QLabel[role="heading"] { font-size: 22px; font-weight: 600; }
 QLabel[role="blockTitle"] { font-size: 15px; font-weight: 600; padding-bottom: 4px; }
 QLabel[role="label"] { font-weight: 500; }
+QLabel[role="label"][match="true"] { background: @active; color: @accentInk; border-radius: 4px; }
 QLabel[role="value"] { color: @accentInk; }
 QLabel[role="error"] { color: @danger; }
 QFrame[role="block"] { background: @panel; border: 1px solid @line; border-radius: 10px; }
