@@ -413,6 +413,15 @@ TEST(AiCommandArgs, RequestErrors) {
     EXPECT_TRUE(parsed.availablePoses.empty());
     EXPECT_FALSE(parsed.enforceDailyLimit);
 
+    // Counts inside the request follow the command arguments' rule: whole numbers, however stored.
+    Json doubles = good;
+    doubles["request"]["streakMinutes"] = 12.0;
+    doubles["request"]["maxTokens"] = -0.0;
+    const auto counted =
+        readActivityCommentRequest(host::CommandArgs("generate_activity_comment", doubles));
+    EXPECT_EQ(counted.streakMinutes, 12u);
+    EXPECT_EQ(counted.maxTokens, 0u);
+
     const std::pair<const char*, std::string> cases[] = {
         {"/request/avatarName", "missing field `avatarName`"},
         {"/request/streakMinutes", "invalid type: string \"x\", expected u32"},
