@@ -156,7 +156,8 @@ TEST_F(AiCommands, FailedCallsGiveTheirReservationBack) {
     auto noModel = capped;
     noModel.model = " ";
     server_.respondWith({500, "boom", "text/plain"});
-    EXPECT_EQ(generate(capped), "error provider_error: HTTP 500: boom");
+    EXPECT_EQ(generate(capped),
+              "error provider_error: The provider could not answer just now (HTTP 500)");
     EXPECT_EQ(generate(noModel), "error provider_error: Model name cannot be empty");
     EXPECT_EQ(usageToday(), 1u);
 
