@@ -156,7 +156,8 @@ TEST_F(AiCommands, FailedCallsGiveTheirReservationBack) {
     auto noModel = capped;
     noModel.model = " ";
     server_.respondWith({500, "boom", "text/plain"});
-    EXPECT_EQ(generate(capped), "error provider_error: HTTP 500: boom");
+    EXPECT_EQ(generate(capped),
+              "error provider_error: The provider could not answer just now (HTTP 500)");
     EXPECT_EQ(generate(noModel), "error provider_error: Model name cannot be empty");
     EXPECT_EQ(usageToday(), 1u);
 
@@ -412,6 +413,15 @@ TEST(AiCommandArgs, RequestErrors) {
     EXPECT_EQ(parsed.provider, AiProviderId::Custom);
     EXPECT_TRUE(parsed.availablePoses.empty());
     EXPECT_FALSE(parsed.enforceDailyLimit);
+
+    // Counts inside the request follow the command arguments' rule: whole numbers, however stored.
+    Json doubles = good;
+    doubles["request"]["streakMinutes"] = 12.0;
+    doubles["request"]["maxTokens"] = -0.0;
+    const auto counted =
+        readActivityCommentRequest(host::CommandArgs("generate_activity_comment", doubles));
+    EXPECT_EQ(counted.streakMinutes, 12u);
+    EXPECT_EQ(counted.maxTokens, 0u);
 
     const std::pair<const char*, std::string> cases[] = {
         {"/request/avatarName", "missing field `avatarName`"},

@@ -64,7 +64,8 @@ TEST(ProviderClient, StatusesOverTheWire) {
          "error provider_error: key \u2022\u2022\u2022\u2022 is invalid"},
         // A redirect is never followed with the key.
         {{307, "", "text/plain", {{"Location", "http://127.0.0.1:1/steal"}}},
-         "error provider_error: HTTP 307: "},
+         "error provider_error: The provider sent the request elsewhere, which is not followed "
+         "(HTTP 307)"},
     };
     for (const auto& [response, expected] : cases) {
         server.respondWith(response);

@@ -181,6 +181,8 @@ std::string answer(AiProviderId p, int status, const std::string& body,
 
 TEST(ProviderAnswer, StatusAndBodyTable) {
     const std::string html(1000, 'h');
+    const std::string proxyPage = "\n<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title>"
+                                  "</head><body><h1>Bad Gateway</h1></body></html>";
     const struct {
         AiProviderId provider;
         int status;
@@ -197,8 +199,22 @@ TEST(ProviderAnswer, StatusAndBodyTable) {
          "error rate_limited: Provider rate limit reached (HTTP 429)"},
         {AiProviderId::Groq, 429, R"({"error":{"message":"slow down"}})",
          "error rate_limited: slow down"},
-        {AiProviderId::Groq, 500, html, "error provider_error: HTTP 500: " + html.substr(0, 180)},
-        {AiProviderId::Groq, 302, "", "error provider_error: HTTP 302: "},
+        // Without a message of the provider's own, the status is summarised; the body, which may
+        // be a proxy's whole web page, is never shown.
+        {AiProviderId::Groq, 500, html,
+         "error provider_error: The provider could not answer just now (HTTP 500)"},
+        {AiProviderId::Groq, 502, proxyPage,
+         "error provider_error: The provider sent a web page instead of an answer (HTTP 502)"},
+        {AiProviderId::OpenAi, 200, proxyPage,
+         "error provider_error: The provider sent a web page instead of an answer (HTTP 200)"},
+        {AiProviderId::Groq, 404, "404 page not found",
+         "error provider_error: The provider has nothing at this address; check the base URL and "
+         "the model (HTTP 404)"},
+        {AiProviderId::Groq, 400, "{}",
+         "error provider_error: The provider refused the request (HTTP 400)"},
+        {AiProviderId::Groq, 302, "",
+         "error provider_error: The provider sent the request elsewhere, which is not followed "
+         "(HTTP 302)"},
         {AiProviderId::Groq, 503, R"({"error":{"message":")" + std::string(300, 'm') + "\"}}",
          "error provider_error: " + std::string(200, 'm')},
         {AiProviderId::Groq, 200, R"({"error":{"code":429,"message":"busy"}})",
@@ -209,8 +225,7 @@ TEST(ProviderAnswer, StatusAndBodyTable) {
          "error provider_error: m"},
         {AiProviderId::Groq, 200, R"({"error":"plain"})", "error provider_error: plain"},
         {AiProviderId::Groq, 200, "not json at all",
-         "error provider_error: Invalid JSON (parse error at line 1, column 2: syntax error while "
-         "parsing value - invalid literal; last read: 'no'): not json at all"},
+         "error provider_error: The provider's answer could not be read (HTTP 200)"},
         {AiProviderId::Gemini, 200,
          R"({"modelVersion":" gemini-x ","candidates":[{"content":{"parts":[
             {"thought":true,"text":"thinking"},{"text":"  "},{"text":" second "},{"text":"third"}]}}]})",
@@ -245,19 +260,14 @@ TEST(ProviderAnswer, StatusAndBodyTable) {
          "error provider_error: Provider returned an empty response"},
         {AiProviderId::OpenAi, 200, "[]",
          "error provider_error: Provider returned an empty response"},
-        // A number beyond a double is a JSON error of its own kind, not a parse error.
+        // A number beyond a double is a JSON error of its own kind, not a parse error; a byte
+        // that is not UTF-8 is one more: each is an answer that could not be read.
         {AiProviderId::OpenAi, 200, R"({"choices":[{"index":1e400}]})",
-         "error provider_error: Invalid JSON (number overflow parsing '1e400'): "
-         R"({"choices":[{"index":1e400}]})"},
-        // A byte that is not UTF-8 reaches the parser as a replacement character, whose first
-        // two bytes the library takes for a broken byte-order mark and quotes: half a character,
-        // cleaned to UTF-8 like the body.
+         "error provider_error: The provider's answer could not be read (HTTP 200)"},
         {AiProviderId::Ollama, 200, "\xA6",
-         "error provider_error: Invalid JSON (parse error at line 1, column 2: syntax error while "
-         "parsing value - invalid BOM; must be 0xEF 0xBB 0xBF if given; last read: "
-         "'\uFFFD\uFFFD'): \uFFFD"},
+         "error provider_error: The provider's answer could not be read (HTTP 200)"},
         {AiProviderId::Gemini, 200, "-1e999",
-         "error provider_error: Invalid JSON (number overflow parsing '-1e999'): -1e999"},
+         "error provider_error: The provider's answer could not be read (HTTP 200)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(answer(c.provider, c.status, c.body), c.expected) << c.body.substr(0, 80);

@@ -155,7 +155,12 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # The program's log: warnings and errors only.
 APP_LOG="$XDG_STATE_HOME/com.tiko.mer/logs/Tiko Mer.log"
 APP_DB="$XDG_DATA_HOME/com.tiko.mer/companion.db"
-unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+unset WAYLAND_DISPLAY SESSION_MANAGER
+# No session bus unless a run makes its own (dbus-run-session): left unset, D-Bus clients
+# would start one through the X display where dbus-launch is installed, with a keyring daemon
+# that has nothing unlocked and waits for a prompt nobody answers. An address that nothing
+# listens on fails at once, as a desktop without a session bus does.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/no-session-bus"
 
 # start_x [with-tray]: Xvfb on a free display at 1920x1080, openbox, and optionally a tray host.
 start_x() {

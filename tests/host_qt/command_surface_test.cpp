@@ -161,6 +161,47 @@ TEST_F(CommandSurfaceTest, ArgumentErrorsNameTheKeyTheCommandAndTheReason) {
     }
 }
 
+// Counts arrive however the caller's JSON stored them: the settings page keeps its numbers as
+// doubles and writes whole ones as signed integers, a script may send 1500.0.
+TEST(CommandArgsU32, WholeNumbersInRangeAreTakenHoweverTheyAreStored) {
+    constexpr std::uint32_t kMax = 4294967295u;
+    const struct {
+        Json value;
+        std::optional<std::uint32_t> taken;
+        std::string reason; // when refused
+    } cases[] = {
+        {Json(1500), 1500, ""},
+        {Json(1500u), 1500, ""},
+        {Json(std::int64_t{0}), 0, ""},
+        {Json(1500.0), 1500, ""},
+        {Json::parse("1.024e3"), 1024, ""},
+        {Json(std::int64_t{kMax}), kMax, ""},
+        {Json(4294967295.0), kMax, ""},
+        {Json(-1), std::nullopt, "invalid value: integer `-1`, expected u32"},
+        {Json(std::int64_t{4294967296}), std::nullopt,
+         "invalid value: integer `4294967296`, expected u32"},
+        {Json(std::uint64_t{4294967296}), std::nullopt,
+         "invalid value: integer `4294967296`, expected u32"},
+        {Json(-1.0), std::nullopt, "invalid value: floating point `-1.0`, expected u32"},
+        {Json(5e9), std::nullopt, "invalid value: floating point `5000000000.0`, expected u32"},
+        {Json(1.5), std::nullopt, "invalid type: floating point `1.5`, expected u32"},
+        {Json("1500"), std::nullopt, "invalid type: string \"1500\", expected u32"},
+        {Json(true), std::nullopt, "invalid type: boolean `true`, expected u32"},
+    };
+    for (const auto& c : cases) {
+        const Json args = {{"maxTokens", c.value}};
+        try {
+            const auto taken =
+                host::CommandArgs("test_ai_connection", args).optionalU32("maxTokens");
+            EXPECT_EQ(taken, c.taken) << c.value.dump();
+        } catch (const host::ArgumentError& e) {
+            EXPECT_FALSE(c.taken) << c.value.dump() << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()),
+                      "invalid args `maxTokens` for command `test_ai_connection`: " + c.reason);
+        }
+    }
+}
+
 TEST_F(CommandSurfaceTest, OptionalArgumentsMayBeAbsentOrNull) {
     host::registerAllCommands(dispatcher, host::CommandEnvironment{});
     for (const Json& args :

@@ -66,7 +66,8 @@ TEST(AiProvider, SwitchingFromOllamaToOpenAiReplacesTypedValuesAndShowsTheOpenAi
     const PanelView view = rig.view();
     EXPECT_FALSE(view.baseUrlShown);
     EXPECT_EQ(view.key.text, "");
-    EXPECT_EQ(view.key.hint, "Saved (••••9xQz) — stored locally, never sent to the webview");
+    EXPECT_EQ(view.key.hint,
+              "Saved (••••9xQz) — kept on this computer, sent only to the chosen provider");
     EXPECT_FALSE(view.test.statusShown);
 
     // Choosing the provider already chosen changes nothing.
@@ -115,10 +116,11 @@ TEST(AiKey, HintAndPlaceholderFollowTheKeyStatus) {
     };
     const Row rows[] = {
         {true, "••••abcd", AiProvider::Groq,
-         "Saved (••••abcd) — stored locally, never sent to the webview",
+         "Saved (••••abcd) — kept on this computer, sent only to the chosen provider",
          "Enter new key to replace…"},
         {true, std::nullopt, AiProvider::Gemini,
-         "Saved (••••) — stored locally, never sent to the webview", "Enter new key to replace…"},
+         "Saved (••••) — kept on this computer, sent only to the chosen provider",
+         "Enter new key to replace…"},
         {false, std::nullopt, AiProvider::Ollama, "Optional for this provider", "Paste API key…"},
         {false, std::nullopt, AiProvider::Custom, "Optional for this provider", "Paste API key…"},
         {false, std::nullopt, AiProvider::Anthropic, "Stored locally on your machine",
@@ -219,7 +221,8 @@ TEST(AiKey, AFailedStatusReadCountsAsNoKeyAndALateOneIsDropped) {
     rig.host.answer("get_ai_key_status", keyStatus(true, "••••groq"));
     EXPECT_FALSE(rig.view().key.clearShown);
     rig.host.answer("get_ai_key_status", keyStatus(true, "••••anth"));
-    EXPECT_EQ(rig.view().key.hint, "Saved (••••anth) — stored locally, never sent to the webview");
+    EXPECT_EQ(rig.view().key.hint,
+              "Saved (••••anth) — kept on this computer, sent only to the chosen provider");
 }
 
 TEST(AiKey, TheStatusIsOnlyAskedForWhileTheSectionIsOpen) {

@@ -1,5 +1,8 @@
 #include "command_args.h"
 
+#include <cmath>
+#include <limits>
+
 namespace tiko::host {
 
 ArgumentError::ArgumentError(const std::string& command, const std::string& key,
@@ -26,6 +29,36 @@ std::string describeJsonValue(const Json& value) {
     default:
         return "value";
     }
+}
+
+Result<std::uint32_t> readU32(const Json& value) {
+    using R = Result<std::uint32_t>;
+    constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        return n <= kMax
+                   ? R(static_cast<std::uint32_t>(n))
+                   : R::failure("invalid value: " + describeJsonValue(value) + ", expected u32");
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        return n >= 0 && n <= kMax
+                   ? R(static_cast<std::uint32_t>(n))
+                   : R::failure("invalid value: " + describeJsonValue(value) + ", expected u32");
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // A fraction (or NaN) is not a count at all; a whole number out of range is a count
+        // that does not fit.
+        if (!(std::trunc(d) == d)) {
+            return R::failure("invalid type: " + describeJsonValue(value) + ", expected u32");
+        }
+        if (d < 0 || d > static_cast<double>(kMax)) {
+            return R::failure("invalid value: " + describeJsonValue(value) + ", expected u32");
+        }
+        return static_cast<std::uint32_t>(d);
+    }
+    return R::failure("invalid type: " + describeJsonValue(value) + ", expected u32");
 }
 
 namespace {
@@ -104,17 +137,11 @@ std::optional<std::uint32_t> CommandArgs::optionalU32(const std::string& key) co
     if (it == args_.end() || it->is_null()) {
         return std::nullopt;
     }
-    if (it->is_number_unsigned()) {
-        const auto n = it->get<std::uint64_t>();
-        if (n > UINT32_MAX) {
-            fail(key, "invalid value: integer `" + it->dump() + "`, expected u32");
-        }
-        return static_cast<std::uint32_t>(n);
+    Result<std::uint32_t> n = readU32(*it);
+    if (!n) {
+        fail(key, n.error());
     }
-    if (it->is_number_integer()) {
-        fail(key, "invalid value: integer `" + it->dump() + "`, expected u32");
-    }
-    wrongType(key, *it, "u32");
+    return n.value();
 }
 
 const Json& CommandArgs::object(const std::string& key, const std::string& typeName) const {

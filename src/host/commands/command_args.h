@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,6 +23,11 @@ public:
 
 // Describes a JSON value the way argument errors name it: "integer `5`", "string \"x\"", ...
 std::string describeJsonValue(const Json& value);
+
+// A count the host takes as an unsigned 32-bit number: any whole JSON number in range, whether
+// the parser stored it signed, unsigned or as a double (callers shaped by JavaScript send 1500.0
+// as readily as 1500). Otherwise the reason, worded as argument errors word it.
+Result<std::uint32_t> readU32(const Json& value);
 
 // Typed access to one command's named arguments. Every accessor throws ArgumentError.
 class CommandArgs {

@@ -1,6 +1,5 @@
 #include "host_commands.h"
 
-#include "command_names.h"
 #include "host/app_identity.h"
 
 namespace tiko::host {
@@ -53,7 +52,7 @@ void registerHostCommands(CommandDispatcher& d, const HostCommandServices& servi
         return CommandResult(Json());
     });
     // The same way out as the tray's "Quit", for a desktop whose panel holds no tray.
-    d.addSync(commands::kQuitApp,
+    d.addSync("quit_app",
               [process = services.process, logger = services.logger](const CommandArgs& a) {
                   if (process == nullptr || logger == nullptr) {
                       return needsTheRunningProgram(a);

@@ -53,13 +53,11 @@ public:
         return v->get<std::string>();
     }
     std::uint32_t u32(const Json& v) const {
-        if (v.is_number_unsigned() && v.get<std::uint64_t>() <= UINT32_MAX) {
-            return static_cast<std::uint32_t>(v.get<std::uint64_t>());
+        Result<std::uint32_t> n = host::readU32(v);
+        if (!n) {
+            args_.fail(kRequestKey, n.error());
         }
-        if (v.is_number_integer()) {
-            args_.fail(kRequestKey, "invalid value: integer `" + v.dump() + "`, expected u32");
-        }
-        wrong(v, "u32");
+        return n.value();
     }
     std::optional<std::uint32_t> optionalU32(const char* key) const {
         const Json* v = find(key);

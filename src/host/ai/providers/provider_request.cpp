@@ -34,6 +34,44 @@ ProviderError error(std::string code, std::string message) {
     return ProviderError{std::move(code), std::move(message)};
 }
 
+// A proxy, a captive portal or a misrouted base URL answers with a web page.
+bool looksLikeWebPage(const std::string& body) {
+    const std::string start = text::asciiLower(text::firstCodePoints(body, 2048));
+    const auto first = start.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || start[first] != '<') {
+        return false;
+    }
+    for (const char* marker : {"<!doctype html", "<html", "<head", "<body", "<title"}) {
+        if (start.find(marker) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the user reads when an answer brings no message of its own. The body itself is never
+// shown: it may be a whole web page, or bytes that only a parser could describe.
+std::string answerWithoutMessage(int status, const std::string& body) {
+    const std::string http = " (HTTP " + std::to_string(status) + ")";
+    if (looksLikeWebPage(body)) {
+        return "The provider sent a web page instead of an answer" + http;
+    }
+    if (status >= 300 && status <= 399) {
+        // The key would travel with a followed redirect, so none is followed.
+        return "The provider sent the request elsewhere, which is not followed" + http;
+    }
+    if (status == 404) {
+        return "The provider has nothing at this address; check the base URL and the model" + http;
+    }
+    if (status >= 500) {
+        return "The provider could not answer just now" + http;
+    }
+    if (status >= 400) {
+        return "The provider refused the request" + http;
+    }
+    return "The provider's answer could not be read" + http;
+}
+
 std::string stripTrailingSlashes(std::string text) {
     while (!text.empty() && text.back() == '/') {
         text.pop_back();
@@ -338,23 +376,15 @@ ProviderResult<ProviderReply> readProviderAnswer(AiProviderId provider, int stat
     }
     if (status < 200 || status > 299) {
         return error("provider_error",
-                     providerMessage(body).value_or("HTTP " + std::to_string(status) + ": " +
-                                                    text::firstCodePoints(body, 180)));
+                     providerMessage(body).value_or(answerWithoutMessage(status, body)));
     }
 
     json doc;
     try {
         doc = json::parse(body);
-    } catch (const json::exception& e) {
+    } catch (const json::exception&) {
         // Not only parse_error: a number too large for a double is reported as out_of_range.
-        std::string what = e.what();
-        if (const auto bracket = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
-            what.erase(0, bracket + 2);
-        }
-        // The library quotes the bytes it stopped at, which may be half a character.
-        return error("provider_error", "Invalid JSON (" + text::validUtf8(what) +
-                                           "): " + text::firstCodePoints(body, 160));
+        return error("provider_error", answerWithoutMessage(status, body));
     }
 
     if (doc.is_object()) {

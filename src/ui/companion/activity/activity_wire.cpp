@@ -1,5 +1,7 @@
 #include "activity_wire.h"
 
+#include "ui/shared/page/page_surface.h"
+
 #include <array>
 #include <cstdint>
 
@@ -101,7 +103,7 @@ Json activeWindowArgs(bool shareTitles, const std::vector<std::string>& userBloc
 }
 
 Result<ActiveWindow> readActiveWindow(const Json& answer) {
-    AnswerReader r(answer, "get_active_window");
+    AnswerReader r(answer, pageCommand("get_active_window"));
     ActiveWindow window;
     const std::string status = r.text("status");
     if (status == "ok") {
@@ -145,7 +147,7 @@ Json commentRequestArgs(const CommentRequest& request) {
 }
 
 Result<CommentResult> readCommentResult(const Json& answer) {
-    AnswerReader r(answer, "generate_activity_comment");
+    AnswerReader r(answer, pageCommand("generate_activity_comment"));
     CommentResult result;
     const std::string mood = r.text("mood");
     if (const auto known = readMood(mood)) {
@@ -164,7 +166,7 @@ Json dailyUsageArgs(const std::string& localDate) {
 }
 
 Result<DailyUsage> readDailyUsage(const Json& answer) {
-    AnswerReader r(answer, "get_ai_daily_usage");
+    AnswerReader r(answer, pageCommand("get_ai_daily_usage"));
     DailyUsage usage;
     usage.date = r.text("date");
     usage.count = r.count("count");

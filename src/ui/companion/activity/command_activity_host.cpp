@@ -1,6 +1,7 @@
 #include "command_activity_host.h"
 
 #include "activity_wire.h"
+#include "ui/shared/page/page_surface.h"
 
 namespace tiko::ui {
 namespace {
@@ -24,19 +25,20 @@ HostCommands::Reply readInto(ActivityHostCalls::Answer<T> answer,
 void CommandActivityHost::getActiveWindow(bool shareTitles,
                                           const std::vector<std::string>& userBlocklist,
                                           Answer<ActiveWindow> answer) {
-    commands_.invoke("get_active_window",
+    commands_.invoke(pageCommand("get_active_window"),
                      activity_wire::activeWindowArgs(shareTitles, userBlocklist),
                      readInto(std::move(answer), &activity_wire::readActiveWindow));
 }
 
 void CommandActivityHost::generateComment(const CommentRequest& request,
                                           Answer<CommentResult> answer) {
-    commands_.invoke("generate_activity_comment", activity_wire::commentRequestArgs(request),
+    commands_.invoke(pageCommand("generate_activity_comment"),
+                     activity_wire::commentRequestArgs(request),
                      readInto(std::move(answer), &activity_wire::readCommentResult));
 }
 
 void CommandActivityHost::getDailyUsage(const std::string& localDate, Answer<DailyUsage> answer) {
-    commands_.invoke("get_ai_daily_usage", activity_wire::dailyUsageArgs(localDate),
+    commands_.invoke(pageCommand("get_ai_daily_usage"), activity_wire::dailyUsageArgs(localDate),
                      readInto(std::move(answer), &activity_wire::readDailyUsage));
 }
 

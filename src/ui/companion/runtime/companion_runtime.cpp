@@ -2,9 +2,11 @@
 
 #include "companion_size.h"
 #include "host/events/event_names.h"
+#include "runtime_wire.h"
 #include "scene_snapshot.h"
 #include "ui/companion/behavior/intensity.h"
 #include "ui/shared/characters/avatar_registry.h"
+#include "ui/shared/page/page_surface.h"
 #include "ui/shared/update/update_at_start.h"
 
 #include <algorithm>
@@ -109,7 +111,7 @@ InteractionEvents CompanionRuntime::interactionEvents() {
     e.onPokeBurst = [this] { reactions_.react(Gesture::PokeBurst); };
     e.onRightClick = [this] {
         std::weak_ptr<bool> alive = alive_;
-        ports_.commands.invoke("open_settings", HostCommands::Json::object(),
+        ports_.commands.invoke(pageCommand("open_settings"), HostCommands::Json::object(),
                                [this, alive](Result<HostCommands::Json> result) {
                                    if (!alive.expired() && !result) {
                                        log_.error("Could not open the settings window",
@@ -169,15 +171,14 @@ ReminderHooks CompanionRuntime::reminderHooks() {
 // An alarm due while the companion is hidden from the tray rings and shows as a notification.
 void CompanionRuntime::notifyHidden(const schedules::Announcement& announcement) {
     std::weak_ptr<bool> alive = alive_;
-    ports_.commands.invoke(
-        "show_notification",
-        HostCommands::Json{{"title", announcement.title}, {"message", announcement.message}},
-        [this, alive](Result<HostCommands::Json> result) {
-            if (!alive.expired() && !result) {
-                log_.warn("Could not show the alarm as a notification",
-                          PageError{"Error", result.error()});
-            }
-        });
+    ports_.commands.invoke(pageCommand("show_notification"),
+                           runtime_wire::notificationArgs(announcement),
+                           [this, alive](Result<HostCommands::Json> result) {
+                               if (!alive.expired() && !result) {
+                                   log_.warn("Could not show the alarm as a notification",
+                                             PageError{"Error", result.error()});
+                               }
+                           });
 }
 
 bool CompanionRuntime::prepareForReminder(const schedules::Announcement& announcement) {

@@ -1,5 +1,7 @@
 #include "fullscreen_guard.h"
 
+#include "ui/shared/page/page_surface.h"
+
 namespace tiko::ui {
 
 Result<std::optional<Rect>> parseFullscreenAnswer(const HostCommands::Json& answer) {
@@ -72,7 +74,7 @@ void FullscreenGuard::poll() {
     }
     inFlight_ = true;
     std::weak_ptr<bool> alive = alive_;
-    commands_.invoke("get_fullscreen_display", HostCommands::Json::object(),
+    commands_.invoke(pageCommand("get_fullscreen_display"), HostCommands::Json::object(),
                      [this, alive](Result<HostCommands::Json> result) {
                          if (const auto live = alive.lock(); live && *live) {
                              inFlight_ = false;

@@ -3,7 +3,7 @@
 // test; the AI settings.
 #include "companion_runtime.h"
 #include "host/events/event_names.h"
-#include "ui/companion/activity/activity_wire.h"
+#include "runtime_wire.h"
 #include "ui/shared/characters/pose_catalogue.h"
 
 #include <algorithm>
@@ -86,28 +86,19 @@ void CompanionRuntime::applyAiSettings(const settings::AppSettings& s) {
 }
 
 void CompanionRuntime::runAiTest() {
-    auto reply = [this](const HostCommands::Json& result) {
-        (void)ports_.bus.emit(events::kAiTestResult, result);
+    auto reply = [this](const AiTestOutcome& outcome) {
+        (void)ports_.bus.emit(events::kAiTestResult, runtime_wire::aiTestResultPayload(outcome));
     };
     if (!shown_) {
-        reply({{"ok", false}, {"error", kAiTestCompanionHidden}});
+        reply(AiTestOutcome::failed(kAiTestCompanionHidden));
         return;
     }
     if (roamMode_ == RoamMode::RemindersOnly) {
-        reply({{"ok", false}, {"error", kAiTestRemindersOnly}});
+        reply(AiTestOutcome::failed(kAiTestRemindersOnly));
         return;
     }
     ports_.tickLoop.wake();
-    activity_.triggerManualTest([reply](const AiTestOutcome& outcome) {
-        if (!outcome.ok) {
-            reply({{"ok", false}, {"error", outcome.error}});
-            return;
-        }
-        reply({{"ok", true},
-               {"mood", std::string(activity_wire::moodName(outcome.mood))},
-               {"message", outcome.message},
-               {"model", outcome.model ? HostCommands::Json(*outcome.model) : nullptr}});
-    });
+    activity_.triggerManualTest(reply);
 }
 
 } // namespace tiko::ui

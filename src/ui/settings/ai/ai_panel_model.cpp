@@ -3,6 +3,7 @@
 #include "exclusion_list.h"
 #include "panel_texts.h"
 #include "pose_rule_edits.h"
+#include "ui/shared/page/page_surface.h"
 #include "ui/shared/settings/js_values.h"
 
 #include <algorithm>
@@ -148,15 +149,15 @@ void AiPanelModel::saveKey() {
     if (key.empty() || state_.busy) {
         return;
     }
-    runKeyCommand("save_ai_api_key", {{"provider", ai().provider}, {"apiKey", std::move(key)}},
-                  true);
+    runKeyCommand(pageCommand("save_ai_api_key"),
+                  {{"provider", ai().provider}, {"apiKey", std::move(key)}}, true);
 }
 
 void AiPanelModel::clearKey() {
     if (state_.busy) {
         return;
     }
-    runKeyCommand("clear_ai_key", {{"provider", ai().provider}}, false);
+    runKeyCommand(pageCommand("clear_ai_key"), {{"provider", ai().provider}}, false);
 }
 
 void AiPanelModel::runKeyCommand(const char* command, Json args, bool clearsStatus) {
@@ -184,7 +185,7 @@ void AiPanelModel::runKeyCommand(const char* command, Json args, bool clearsStat
 void AiPanelModel::loadKeyStatus() {
     const std::uint64_t token = ++keyToken_;
     invoke(
-        "get_ai_key_status", {{"provider", ai().provider}},
+        pageCommand("get_ai_key_status"), {{"provider", ai().provider}},
         [this, token](const Result<Json>& answer) {
             if (token != keyToken_) {
                 return;
@@ -213,7 +214,7 @@ void AiPanelModel::testConnection() {
                        {"baseUrl", current.baseUrl},
                        {"maxTokens", values::numberJson(current.maxTokens)}};
     notify();
-    invoke("test_ai_connection", args, [this, token](const Result<Json>& answer) {
+    invoke(pageCommand("test_ai_connection"), args, [this, token](const Result<Json>& answer) {
         if (token == statusToken_) {
             setStatus(connectionTestStatus(answer));
             notify();
@@ -370,20 +371,21 @@ void AiPanelModel::loadCatalogue() {
     const std::uint64_t token = ++catalogueToken_;
     state_.catalogue.scanning = true;
     notify();
-    invoke("get_activity_apps", Json::object(), [this, token](const Result<Json>& answer) {
-        if (token != catalogueToken_) {
-            return;
-        }
-        state_.catalogue.scanning = false;
-        state_.catalogue.failed = !answer;
-        if (answer) {
-            state_.catalogue.apps = readCatalogue(answer.value());
-        } else {
-            log_.warn("Could not load installed apps", PageError{"Error", answer.error()});
-            state_.catalogue.apps.clear();
-        }
-        notify();
-    });
+    invoke(pageCommand("get_activity_apps"), Json::object(),
+           [this, token](const Result<Json>& answer) {
+               if (token != catalogueToken_) {
+                   return;
+               }
+               state_.catalogue.scanning = false;
+               state_.catalogue.failed = !answer;
+               if (answer) {
+                   state_.catalogue.apps = readCatalogue(answer.value());
+               } else {
+                   log_.warn("Could not load installed apps", PageError{"Error", answer.error()});
+                   state_.catalogue.apps.clear();
+               }
+               notify();
+           });
 }
 
 // Plumbing

@@ -17,7 +17,9 @@ std::string keyHint(const KeyStatus& status, AiProvider provider) {
     if (status.hasKey) {
         const std::string tail =
             status.maskedTail && !status.maskedTail->empty() ? *status.maskedTail : "••••";
-        return "Saved (" + tail + ") — stored locally, never sent to the webview";
+        // The key is sealed in the data folder and leaves it only inside requests to the
+        // provider; the page itself never holds more than the masked tail.
+        return "Saved (" + tail + ") — kept on this computer, sent only to the chosen provider";
     }
     return isSelfHosted(provider) ? "Optional for this provider" : "Stored locally on your machine";
 }

@@ -1,5 +1,7 @@
 #include "usage_poller.h"
 
+#include "ui/shared/page/page_surface.h"
+
 namespace tiko::ui::settings_ai {
 
 UsagePoller::UsagePoller(HostCommands& commands, TimerService& timers, const Clock& clock,
@@ -45,7 +47,7 @@ void UsagePoller::ask() {
     HostCommands::Json args;
     args["localDate"] = schedules::localDateText(clock_.nowMs(), zone_);
     std::weak_ptr<bool> alive = alive_;
-    commands_.invoke("get_ai_daily_usage", args,
+    commands_.invoke(pageCommand("get_ai_daily_usage"), args,
                      [this, alive, question](Result<HostCommands::Json> answer) {
                          if (alive.lock()) {
                              answered(question, answer);

@@ -1,9 +1,11 @@
 #include "launch_at_login_switch.h"
 
+#include "ui/shared/page/page_surface.h"
+
 namespace tiko::ui::settings_page {
 
 void CommandLaunchAtLogin::isEnabled(std::function<void(Result<bool>)> done) {
-    commands_.invoke("launch_at_login_is_enabled", HostCommands::Json::object(),
+    commands_.invoke(pageCommand("launch_at_login_is_enabled"), HostCommands::Json::object(),
                      [done = std::move(done)](Result<HostCommands::Json> reply) {
                          if (!reply) {
                              done(Result<bool>::failure(reply.error()));
@@ -16,14 +18,14 @@ void CommandLaunchAtLogin::isEnabled(std::function<void(Result<bool>)> done) {
 }
 
 void CommandLaunchAtLogin::enable(std::function<void(Status)> done) {
-    commands_.invoke("launch_at_login_enable", HostCommands::Json::object(),
+    commands_.invoke(pageCommand("launch_at_login_enable"), HostCommands::Json::object(),
                      [done = std::move(done)](Result<HostCommands::Json> reply) {
                          done(reply ? Status() : Status::failure(reply.error()));
                      });
 }
 
 void CommandLaunchAtLogin::disable(std::function<void(Status)> done) {
-    commands_.invoke("launch_at_login_disable", HostCommands::Json::object(),
+    commands_.invoke(pageCommand("launch_at_login_disable"), HostCommands::Json::object(),
                      [done = std::move(done)](Result<HostCommands::Json> reply) {
                          done(reply ? Status() : Status::failure(reply.error()));
                      });

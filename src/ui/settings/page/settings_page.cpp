@@ -1,7 +1,7 @@
 #include "settings_page.h"
 
-#include "host/commands/command_names.h"
 #include "host/events/event_names.h"
+#include "ui/shared/page/page_surface.h"
 #include "ui/shared/update/project_page.h"
 
 namespace tiko::ui::settings_page {
@@ -136,7 +136,7 @@ void SettingsPage::press(RowAction action) {
 void SettingsPage::quitProgram() {
     // A quit that works ends the program; only a refusal is worth a line.
     ports_.commands.invoke(
-        commands::kQuitApp, HostCommands::Json::object(),
+        pageCommand("quit_app"), HostCommands::Json::object(),
         [this, alive = std::weak_ptr<bool>(alive_)](Result<HostCommands::Json> r) {
             if (!alive.expired() && !r) {
                 log_.warn("Could not quit", PageError{"Error", r.error()});

@@ -1,5 +1,7 @@
 #include "ui/shared/characters/command_avatar_host.h"
 
+#include "ui/shared/page/page_surface.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -87,18 +89,19 @@ Result<Json> CommandAvatarHost::callForList(const std::string& name) {
 }
 
 Result<std::vector<UserAvatarEntry>> CommandAvatarHost::listUserAvatars() {
-    return recordsOf<UserAvatarEntry>(
-        callForList("list_user_avatars"), [](const Json& r) -> std::optional<UserAvatarEntry> {
-            if (!r.is_object()) {
-                return std::nullopt;
-            }
-            return UserAvatarEntry{textField(r, "id"), textField(r, "directory"),
-                                   textField(r, "manifest"), stampField(r)};
-        });
+    return recordsOf<UserAvatarEntry>(callForList(pageCommand("list_user_avatars")),
+                                      [](const Json& r) -> std::optional<UserAvatarEntry> {
+                                          if (!r.is_object()) {
+                                              return std::nullopt;
+                                          }
+                                          return UserAvatarEntry{
+                                              textField(r, "id"), textField(r, "directory"),
+                                              textField(r, "manifest"), stampField(r)};
+                                      });
 }
 
 Result<std::vector<std::string>> CommandAvatarHost::listUserAvatarFolders() {
-    return recordsOf<std::string>(callForList("list_user_avatar_folders"),
+    return recordsOf<std::string>(callForList(pageCommand("list_user_avatar_folders")),
                                   [](const Json& name) -> std::optional<std::string> {
                                       if (!name.is_string()) {
                                           return std::nullopt;
@@ -108,39 +111,41 @@ Result<std::vector<std::string>> CommandAvatarHost::listUserAvatarFolders() {
 }
 
 Result<std::vector<PosePackEntry>> CommandAvatarHost::listAvatarPoses() {
-    return recordsOf<PosePackEntry>(
-        callForList("list_avatar_poses"), [](const Json& r) -> std::optional<PosePackEntry> {
-            if (!r.is_object()) {
-                return std::nullopt;
-            }
-            return PosePackEntry{textField(r, "avatarKey"), textField(r, "packId"),
-                                 textField(r, "directory"), r.value("manifest", Json()),
-                                 stampField(r)};
-        });
+    return recordsOf<PosePackEntry>(callForList(pageCommand("list_avatar_poses")),
+                                    [](const Json& r) -> std::optional<PosePackEntry> {
+                                        if (!r.is_object()) {
+                                            return std::nullopt;
+                                        }
+                                        return PosePackEntry{
+                                            textField(r, "avatarKey"), textField(r, "packId"),
+                                            textField(r, "directory"), r.value("manifest", Json()),
+                                            stampField(r)};
+                                    });
 }
 
 Status CommandAvatarHost::saveUserAvatar(const std::string& id, const std::string& manifest,
                                          const std::vector<AvatarImage>& images) {
-    return asStatus(call("save_user_avatar",
+    return asStatus(call(pageCommand("save_user_avatar"),
                          {{"id", id}, {"manifest", manifest}, {"images", imagesJson(images)}}));
 }
 
 Status CommandAvatarHost::deleteUserAvatar(const std::string& id) {
-    return asStatus(call("delete_user_avatar", {{"id", id}}));
+    return asStatus(call(pageCommand("delete_user_avatar"), {{"id", id}}));
 }
 
 Status CommandAvatarHost::saveAvatarPoses(const std::string& avatarId, const std::string& packId,
                                           const std::string& manifestPatch,
                                           const std::vector<AvatarImage>& images) {
-    return asStatus(call("save_avatar_poses", {{"avatarId", avatarId},
-                                               {"packId", packId},
-                                               {"manifestPatch", manifestPatch},
-                                               {"images", imagesJson(images)}}));
+    return asStatus(call(pageCommand("save_avatar_poses"), {{"avatarId", avatarId},
+                                                            {"packId", packId},
+                                                            {"manifestPatch", manifestPatch},
+                                                            {"images", imagesJson(images)}}));
 }
 
 Status CommandAvatarHost::deleteAvatarPoses(const std::string& avatarId,
                                             const std::string& packId) {
-    return asStatus(call("delete_avatar_poses", {{"avatarId", avatarId}, {"packId", packId}}));
+    return asStatus(
+        call(pageCommand("delete_avatar_poses"), {{"avatarId", avatarId}, {"packId", packId}}));
 }
 
 } // namespace tiko::ui

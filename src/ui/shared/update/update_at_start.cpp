@@ -1,13 +1,14 @@
 #include "update_at_start.h"
 
 #include "host/events/event_names.h"
+#include "ui/shared/page/page_surface.h"
 
 namespace tiko::ui {
 
 void announceUpdateAtStart(HostCommands& commands, host::EventBus& bus, PageLogger& log,
                            std::weak_ptr<bool> alive) {
     commands.invoke(
-        "check_for_update", HostCommands::Json::object(),
+        pageCommand("check_for_update"), HostCommands::Json::object(),
         [&bus, &log, alive = std::move(alive)](Result<HostCommands::Json> result) {
             if (alive.expired()) {
                 return;

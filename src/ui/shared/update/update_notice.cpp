@@ -2,6 +2,7 @@
 
 #include "host/events/event_names.h"
 #include "project_page.h"
+#include "ui/shared/page/page_surface.h"
 
 namespace tiko::ui {
 namespace {
@@ -65,7 +66,7 @@ void UpdateNotice::openUpdatePage() {
 void UpdateNotice::check() {
     const std::uint64_t sequence = ++sequence_;
     commands_.invoke(
-        "check_for_update", HostCommands::Json::object(),
+        pageCommand("check_for_update"), HostCommands::Json::object(),
         [this, sequence, alive = std::weak_ptr<bool>(alive_)](Result<HostCommands::Json> answer) {
             if (!alive.expired()) {
                 answered(sequence, answer);
