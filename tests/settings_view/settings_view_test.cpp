@@ -369,6 +369,24 @@ TEST_F(SettingsView, BelowTheNarrowWidthTheSidebarGoesOnTopAndRowsStack) {
     EXPECT_EQ(view->sectionList()->flow(), QListView::TopToBottom);
 }
 
+// In a row above the panel the list still answers Up and Down, past the entries a search hid.
+TEST_F(SettingsView, InTheNarrowLayoutUpAndDownStillMoveThroughTheSections) {
+    view->resize(600, 700);
+    QApplication::processEvents();
+    QListWidget* list = view->sectionList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(page.section(), SectionId::Character);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(page.section(), SectionId::General);
+
+    list->item(1)->setHidden(true);
+    list->item(2)->setHidden(true);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(page.section(), SectionId::Reminders);
+}
+
 TEST_F(SettingsView, TheSectionScrollsToWhateverHasTheKeyboard) {
     view->resize(760, 320);
     view->activateWindow();

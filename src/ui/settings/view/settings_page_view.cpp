@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -179,6 +180,7 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     toast_->setAttribute(Qt::WA_Hover);
     toast_->setWordWrap(true);
     toast_->installEventFilter(this);
+    sections_->installEventFilter(this);
     footerRow->addWidget(toast_);
     // The strip keeps the notice's room while none shows, so the section does not move when one
     // comes or goes.
@@ -360,6 +362,23 @@ void SettingsPageView::placeColumn() {
 bool SettingsPageView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_ && event->type() == QEvent::Resize) {
         placeColumn();
+    }
+    // Laid out in a row, the list answers only Left and Right; Up and Down, which the keyboard
+    // learned in the wide window, keep moving through the sections.
+    if (watched == sections_ && narrow_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int step = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+        if (step != 0 && key->modifiers() == Qt::NoModifier) {
+            // Entries a search hides are passed over.
+            for (int row = sections_->currentRow() + step; row >= 0 && row < sections_->count();
+                 row += step) {
+                if (!sections_->item(row)->isHidden()) {
+                    sections_->setCurrentRow(row);
+                    break;
+                }
+            }
+            return true;
+        }
     }
     if (watched == toast_) {
         if (event->type() == QEvent::Enter) {
