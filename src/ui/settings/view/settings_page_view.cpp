@@ -350,6 +350,9 @@ void SettingsPageView::setNarrow(bool narrow) {
 // A column narrower than its contents would cut them: the layout of every section is made to
 // fit the narrowest window instead.
 void SettingsPageView::placeColumn() {
+    if (columnBox_ == nullptr) {
+        return;
+    }
     const int gutter = scroll_->verticalScrollBar()->sizeHint().width();
     const int room = scroll_->width() - gutter;
     const int width = std::max(0, std::min(kContentMaxWidth, room - 2 * kPanelMargin));
