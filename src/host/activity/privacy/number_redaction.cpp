@@ -355,8 +355,10 @@ std::size_t amountWords(const std::vector<std::string>& words, std::size_t from)
     if (end == numberStart) {
         return 0;
     }
-    if (!money && end < words.size() && isCurrencySign(words[end])) {
+    // A currency written after the number ("1.234,56 EUR") goes with it.
+    if (end < words.size() && isCurrencySign(words[end]) && !amountShape(words[end]).isAmount) {
         money = true;
+        ++end;
     }
     return money ? end - from : 0;
 }
