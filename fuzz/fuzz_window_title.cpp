@@ -5,6 +5,7 @@
 #include "fuzz_support.h"
 #include "host/activity/privacy/privacy_filter.h"
 #include "host/activity/privacy/title_sanitizer.h"
+#include "host/activity/unicode/text_fold.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -28,6 +29,9 @@ void checkUnicodeHelpers(const std::string& input) {
     check(text::codePointCount(text::firstCodePoints(input, count)) ==
               std::min(count, decoded.size()),
           "firstCodePoints keeps that many");
+    const std::string folded = text::matchingForm(input);
+    check(fuzz::isUtf8(folded) && text::matchingForm(folded) == folded,
+          "the matching form is UTF-8 and folding it again changes nothing");
     for (const std::string& word : text::splitWhiteSpace(input)) {
         check(!word.empty() && text::collapseWhiteSpace(word) == word, "words hold no space");
     }
@@ -38,6 +42,7 @@ void checkTitle(const std::string& title, std::string_view raw) {
     check(fuzz::isUtf8(title), "the title is UTF-8", raw);
     check(text::codePointCount(title) <= 120, "at most 120 characters", title);
     check(text::collapseWhiteSpace(title) == title, "single spaces, none at the ends", title);
+    check(text::withoutControlCharacters(title) == title, "no control or bidi characters", title);
 }
 
 } // namespace

@@ -149,6 +149,193 @@ TEST(TitleSanitizer, Table) {
     EXPECT_EQ(sanitizeTitle(accents), expected + "\u2026");
 }
 
+std::string blockReasonOf(const std::string& path, const std::string& title) {
+    const auto r = applyPrivacyFilter(window(path, title), false, {});
+    return r.status == WindowStatus::Blocked ? std::string(blockReasonName(r.reason)) : "shown";
+}
+
+TEST(PrivacyFilter, PrivateWindowsInOtherLanguagesAndDisguises) {
+    const std::pair<const char*, const char*> privateTitles[] = {
+        {"/usr/bin/google-chrome", "Neuer Tab - Google Chrome (Inkognito)"},
+        {"/usr/bin/google-chrome", "Nueva pesta\u00F1a - Google Chrome (Inc\u00F3gnito)"},
+        {"/usr/bin/google-chrome", "Nova guia - Google Chrome (An\u00F4nima)"},
+        {"/usr/bin/firefox", "Mozilla Firefox (Privater Modus)"},
+        {"/usr/bin/firefox", "Nouvel onglet \u2014 Navigation priv\u00E9e de Mozilla Firefox"},
+        {"/usr/bin/firefox", "\u041F\u0440\u0438\u0432\u0430\u0442\u043D\u044B\u0439 "
+                             "\u043F\u0440\u043E\u0441\u043C\u043E\u0442\u0440"},
+        {"/usr/bin/brave-browser", "New Private Tab - Brave"},
+        {"/usr/bin/vivaldi", "Vivaldi - Private Window"},
+        {"/usr/bin/opera", "Nowa karta prywatna - Opera"},
+        {"/usr/bin/google-chrome",
+         "\u65B0\u3057\u3044\u30BF\u30D6 (\u30B7\u30FC\u30AF\u30EC\u30C3\u30C8 "
+         "\u30E2\u30FC\u30C9)"},
+        {"/usr/bin/google-chrome", "\u65B0\u6807\u7B7E\u9875 - \u65E0\u75D5\u6A21\u5F0F"},
+        {"/usr/bin/google-chrome", "\uC0C8 \uD0ED (\uC2DC\uD06C\uB9BF \uBAA8\uB4DC)"},
+        {"/usr/bin/google-chrome", "Yeni sekme (Gizli)"},
+        {"/usr/bin/google-chrome", "Tab baru (Samaran)"},
+        {"/usr/bin/google-chrome", "Th\u1EBB m\u1EDBi - C\u1EEDa s\u1ED5 \u1EA9n danh"},
+        {"/usr/bin/microsoft-edge", "Neuer InPrivate-Tab"},
+        {"/usr/bin/torbrowser", "Tor Browser"},
+        // The disguises: full-width letters, a zero-width space, a bidi mark, decomposed accents.
+        {"/usr/bin/google-chrome",
+         "New Tab (\uFF29\uFF4E\uFF43\uFF4F\uFF47\uFF4E\uFF49\uFF54\uFF4F)"},
+        {"/usr/bin/google-chrome", "New Tab (Incog\u200Bnito)"},
+        {"/usr/bin/google-chrome", "New Tab (In\u200Fcognito)"},
+        {"/usr/bin/firefox", "Navigation prive\u0301e"},
+    };
+    for (const auto& [path, title] : privateTitles) {
+        EXPECT_EQ(blockReasonOf(path, title), "private-title") << title;
+    }
+    // A password manager spelled in full-width letters is still one.
+    EXPECT_EQ(blockReasonOf("/usr/bin/xterm", "\uFF2B\uFF45\uFF45\uFF30\uFF41\uFF53\uFF53 db"),
+              "built-in");
+    EXPECT_EQ(blockReasonOf("/opt/app/\uFF2B\uFF45\uFF45\uFF30\uFF41\uFF53\uFF53", "db"),
+              "built-in");
+    // Ordinary titles that share words with those markers.
+    const std::pair<const char*, const char*> ordinary[] = {
+        {"/usr/bin/firefox", "Private equity report - Mozilla Firefox"},
+        {"/usr/bin/firefox", "Gizli Sakl\u0131 - Netflix"},
+        {"/usr/bin/libreoffice", "Sociedad An\u00F3nima - Estatutos.odt"},
+        {"/usr/bin/evince", "Privatrecht Skript.pdf"},
+        {"/usr/bin/google-chrome", "Samaran story - Google Chrome"},
+    };
+    for (const auto& [path, title] : ordinary) {
+        EXPECT_EQ(blockReasonOf(path, title), "shown") << title;
+    }
+}
+
+TEST(PrivacyFilter, UserKeywordsMatchThroughDisguises) {
+    const auto w = window("/usr/bin/xterm", "Quarterly Re\u200Bport \uFF22\uFF41\uFF4E\uFF4B");
+    for (const std::string entry : {"report", "bank", "Caf\u00E9"}) {
+        const bool expected = entry != "Caf\u00E9";
+        EXPECT_EQ(applyPrivacyFilter(w, false, {entry}).status == WindowStatus::Blocked, expected)
+            << entry;
+    }
+    EXPECT_EQ(
+        applyPrivacyFilter(window("/usr/bin/xterm", "cafe menu"), false, {"Caf\u00E9"}).status,
+        WindowStatus::Blocked);
+}
+
+TEST(PrivacyFilter, NamesAndTitleLeaveWithoutControlCharacters) {
+    const auto r = applyPrivacyFilter(
+        window("/tmp/photo\u202Egpj.exe", "vim \x1B]0;owned\x07notes\u2067 \u0085x"), true, {});
+    ASSERT_EQ(r.status, WindowStatus::Ok);
+    EXPECT_EQ(r.appName, "photogpj");
+    EXPECT_EQ(r.processName, "photogpj.exe");
+    EXPECT_EQ(r.title, "vim ]0;ownednotes x");
+}
+
+TEST(TitleSanitizer, PersonalNumbersBecomeRedactedNumbers) {
+    const std::pair<std::string, std::string> cases[] = {
+        // Card numbers that pass the Luhn check, in the ways people write them.
+        {"Pay 4111 1111 1111 1111 now", "Pay [redacted-number] now"},
+        {"card 4111-1111-1111-1111.", "card [redacted-number]."},
+        {"Visa 4012888888881881 exp", "Visa [redacted-number] exp"},
+        {"amex 3782 822463 10005 ok", "amex [redacted-number] ok"},
+        {"4111 1111 1111 1111 123 checkout", "[redacted-number] checkout"},
+        {"5555555555554444 CVV: 321 x", "[redacted-number] x"},
+        {"order 7 6011 1111 1111 1117", "order 7 [redacted-number]"},
+        // IBANs whose check digits hold, whole and in groups.
+        {"IBAN DE89 3704 0044 0532 0130 00 (Giro)", "IBAN [redacted-number] (Giro)"},
+        {"to GB82WEST12345698765432, ref", "to [redacted-number], ref"},
+        {"FR14 2004 1010 0505 0001 3M02 606 virement", "[redacted-number] virement"},
+        // Social security numbers.
+        {"SSN 123-45-6789 form", "SSN [redacted-number] form"},
+        {"ssn: 219099999 and SSN# 078 05 1120",
+         "ssn: [redacted-number] and SSN# [redacted-number]"},
+        // Balances in several languages, with the currency before, after or glued on.
+        {"Account Balance: $1,234.56 - Bank", "Account Balance: [redacted-number] - Bank"},
+        {"Kontostand: 1.234,56 \u20AC | Sparkasse", "Kontostand: [redacted-number] | Sparkasse"},
+        {"Solde : 1 234,56 \u20AC", "Solde : [redacted-number]"},
+        {"saldo disponible 12.345,00 EUR", "saldo disponible [redacted-number]"},
+        {"balance -\u00A3120.50)", "balance [redacted-number]"},
+        {"Guthaben 250 CHF", "Guthaben [redacted-number]"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(sanitizeTitle(in), out) << in;
+    }
+    // Numbers that only look a little like those.
+    for (const std::string same :
+         {"1234 5678 9012 3456 is no card", "4111111111111112 fails the check",
+          "call 1-800-555-0199 or 555-123-4567", "build 20240115.3 from 2024-01-15",
+          "GB82WEST12345698765431 wrong check", "SSN 000-12-3456 666-12-3456 912-34-5678",
+          "id 123-45-67890 or 0123-45-6789", "Work-life balance 2024 tips", "balance sheet.xlsx",
+          "ticket 1700000000123 of 13 digits", "PR #4111 and issue 1111"}) {
+        EXPECT_EQ(sanitizeTitle(same), same) << same;
+    }
+}
+
+TEST(TitleSanitizer, MoreTokenShapesAreRedacted) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"aws_secret_access_key=wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY x",
+         "aws_secret_access_key=[redacted] x"},
+        {"export wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY done", "export [redacted] done"},
+        {"stripe sk_live_4eC39HqLyjWDarjtT1zdp7dc rk_live_51H8x2Qk3ZrV8wXk2mNp7Ls",
+         "stripe [redacted] [redacted]"},
+        {"gitlab glpat-xY7_zK2-pQ9mR4vL8nW3 npm npm_aB3dE5gH7jK9mN1pQ3sT5vW7yZ9bC1dF3gH5",
+         "gitlab [redacted] npm [redacted]"},
+        {"curl https://hooks.slack.com/services/T024BE7LD/B01ABCDEF/xyzXYZ123abc -d",
+         "curl https://hooks.slack.com/services/[redacted] -d"},
+        {"mysql -u root -pS3cr3tPass shop - xterm", "mysql -u root -p[redacted] shop - xterm"},
+        {"/usr/bin/mysqldump -phunter2 db", "/usr/bin/mysqldump -p[redacted] db"},
+        {"sshpass -p hunter2 ssh host; redis-cli -a s3cret ping",
+         "sshpass -p [redacted] ssh host; redis-cli -a [redacted] ping"},
+        // A password in an address goes with its user; with a dotted host the whole address
+        // then reads as an e-mail address.
+        {"psql postgres://admin:hunter2@localhost:5432/app",
+         "psql postgres://[redacted]@localhost:5432/app"},
+        {"mongodb+srv://app:pa55@cluster0.mongodb.net/x", "[redacted-email]"},
+        {"curl -H Authorization:Bearer abc123 api", "curl -H Authorization:Bearer [redacted] api"},
+        {"Authorization: Basic dXNlcjpwYXNz end", "Authorization: Basic [redacted] end"},
+        {"key.pem -----BEGIN RSA PRIVATE KEY----- MIIEowIBAAKCAQEA7 abc -----END RSA PRIVATE "
+         "KEY----- saved",
+         "key.pem [redacted] saved"},
+        {"-----BEGIN OPENSSH PRIVATE KEY----- b3BlbnNzaC1rZXktdjEAAAAA", "[redacted]"},
+        {"key sk-proj-Ab3d\u200BEf6hIj9kLm2nOp5qRs8t here", "key [redacted] here"},
+        // The generic rule: long runs that read like random keys.
+        {"token Tq3ZrV8wXk2mNp7LsB4yHd used", "token [redacted] used"},
+        {"X-Api-Key: MDN2JH5XnF8KZvyK9C9t2Ab7", "X-Api-Key: [redacted]"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(sanitizeTitle(in), out) << in;
+    }
+    for (const std::string same :
+         {"Donaudampfschifffahrtsgesellschaft Rechtsschutzversicherungsgesellschaften",
+          "/usr/share/applications/org.gnome.Nautilus.desktop",
+          "build 550e8400-e29b-41d4-a716-446655440000 of v2.41.0-rc1+build.20240115",
+          "a1b2c3d main.cpp - MyProject - Visual Studio Code",
+          "AbstractSingletonProxyFactoryBean2.java - IntelliJ IDEA",
+          "ProjectAlpha2024Q4Report.xlsx X11ForegroundProbeTest.cpp",
+          "IMG20240115WA0012Edited.jpg Screenshot2024x01x15at103045.png",
+          "-----BEGIN CERTIFICATE----- MIIC", "mysql -u root -p shop", "git commit -pm x",
+          "https://example.com:8080/docs user@example"}) {
+        EXPECT_EQ(sanitizeTitle(same), same) << same;
+    }
+}
+
+TEST(TitleSanitizer, UserNamesLeaveHomeFoldersAndPrompts) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/alice/notes.txt - gedit", "~/notes.txt - gedit"},
+        {"C:\\Users\\alice\\Desktop\\plan.docx - Word", "~\\Desktop\\plan.docx - Word"},
+        {"d:\\USERS\\Bob Smith", "~ Smith"},
+        {"Finder /Users/bob/Downloads", "Finder ~/Downloads"},
+        {"file:///home/alice/page.html", "file://~/page.html"},
+        {"(/var/home/alice/x)", "(~/x)"},
+        {"alice@laptop: ~/src", "laptop: ~/src"},
+        {"alice@laptop:/home/alice/src", "laptop:~/src"},
+        {"[alice@fedora ~]$ make", "[fedora ~]$ make"},
+        {"root@build-01:/etc", "build-01:/etc"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(sanitizeTitle(in), out) << in;
+    }
+    for (const std::string same :
+         {"/Users/Shared/Projects", "C:\\Users\\Public\\Music", "/home/ and /home",
+          "/srv/home/alice", "~/notes.txt", "user@host not a prompt", "issue @alice: done"}) {
+        EXPECT_EQ(sanitizeTitle(same), same) << same;
+    }
+}
+
 TEST(ForegroundWindowRecord, IdentityAndDisplayNames) {
     const struct {
         std::string path;

@@ -101,5 +101,23 @@ TEST(CleanCommentMessage, Table) {
     }
 }
 
+TEST(CleanCommentMessage, ControlCharactersNeverReachTheBubble) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Nice \x1B[31mred\x1B[0m text\x07", "Nice [31mred[0m text"},
+        {"\u202Egnirts\u202C reads as written", "gnirts reads as written"},
+        {"\u2066isolated\u2069 \u0085 next\u0090", "isolated next"},
+        {"sneaky\u200B\uFEFF zero width", "sneaky zero width"},
+        {"\x1B\x07\u202E", ""},
+        {"coder \U0001F469\u200D\U0001F4BB", "coder \U0001F469\u200D\U0001F4BB"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(clean_comment_message(input), expected) << input;
+    }
+    // The same holds for a message inside the JSON the model answers with.
+    const auto parsed =
+        parse_comment_reply(R"({"message":"hi\u001b[2J\u202e there"})", AiPersona::Mix, {});
+    EXPECT_EQ(parsed.message, "hi[2J there");
+}
+
 } // namespace
 } // namespace tiko::ai

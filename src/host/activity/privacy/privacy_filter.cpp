@@ -1,6 +1,8 @@
 #include "privacy_filter.h"
 
+#include "host/activity/unicode/text_fold.h"
 #include "host/activity/unicode/unicode_text.h"
+#include "private_window_markers.h"
 #include "title_sanitizer.h"
 
 #include <array>
@@ -24,9 +26,29 @@ ActiveWindowResult blocked(BlockReason reason) {
     return r;
 }
 
+// The texts of a window in text::matchingForm, where look-alike letters and hidden characters
+// no longer hide a marker or a user's keyword.
+struct FoldedWindow {
+    std::string display;
+    std::string exe;
+    std::string title;
+};
+
+FoldedWindow foldWindow(const ForegroundWindow& window) {
+    return {text::matchingForm(window.displayName), text::matchingForm(window.executableName),
+            window.title ? text::matchingForm(*window.title) : std::string()};
+}
+
+bool matchesFoldedKeyword(const std::string& rawEntry, const FoldedWindow& folded) {
+    const std::string entry = text::matchingForm(rawEntry);
+    return !entry.empty() &&
+           (text::contains(folded.display, entry) || text::contains(folded.exe, entry) ||
+            (!folded.title.empty() && text::contains(folded.title, entry)));
+}
+
 bool matchesUserEntry(const std::string& rawEntry, const ForegroundWindow& window,
                       const std::string& displayLower, const std::string& exeLower,
-                      const std::string& titleLower) {
+                      const std::string& titleLower, const FoldedWindow& folded) {
     const std::string entry = text::toLower(text::trimWhiteSpace(rawEntry));
     if (entry.empty()) {
         return false;
@@ -38,7 +60,8 @@ bool matchesUserEntry(const std::string& rawEntry, const ForegroundWindow& windo
         }
     }
     return text::contains(displayLower, entry) || text::contains(exeLower, entry) ||
-           (!titleLower.empty() && text::contains(titleLower, entry));
+           (!titleLower.empty() && text::contains(titleLower, entry)) ||
+           matchesFoldedKeyword(entry, folded);
 }
 
 } // namespace
@@ -95,13 +118,16 @@ ActiveWindowResult applyPrivacyFilter(const std::optional<ForegroundWindow>& win
     const std::string exeLower = text::toLower(window->executableName);
     // The companion's own windows are recognised by process as well as by name, so a renamed
     // executable cannot make it comment on itself.
-    if (window->ownProcess || is_sensitive_app(displayLower, exeLower)) {
+    const FoldedWindow folded = foldWindow(*window);
+    if (window->ownProcess || is_sensitive_app(displayLower, exeLower) ||
+        is_sensitive_app(folded.display, folded.exe)) {
         return blocked(BlockReason::BuiltIn);
     }
     const std::string titleLower = window->title ? text::toLower(*window->title) : std::string();
     // A password manager is not always its own program: a vault in a browser tab or a terminal
     // running one names it only in the window's title.
-    if (!titleLower.empty() && is_sensitive_app(titleLower, {})) {
+    if (!titleLower.empty() &&
+        (is_sensitive_app(titleLower, {}) || is_sensitive_app(folded.title, {}))) {
         return blocked(BlockReason::BuiltIn);
     }
     if (window->title) {
@@ -110,17 +136,23 @@ ActiveWindowResult applyPrivacyFilter(const std::optional<ForegroundWindow>& win
                 return blocked(BlockReason::PrivateTitle);
             }
         }
+        // Browsers name their private windows in the user's language.
+        if (namesPrivateWindow(folded.title)) {
+            return blocked(BlockReason::PrivateTitle);
+        }
     }
     for (const auto& entry : userBlocklist) {
-        if (matchesUserEntry(entry, *window, displayLower, exeLower, titleLower)) {
+        if (matchesUserEntry(entry, *window, displayLower, exeLower, titleLower, folded)) {
             return blocked(BlockReason::UserExcluded);
         }
     }
     ActiveWindowResult ok;
     ok.status = WindowStatus::Ok;
     ok.appId = window->appId;
-    ok.appName = window->displayName;
-    ok.processName = window->executableName;
+    // The names go into the comment prompt and onto the screen: no escape sequence or bidi
+    // override from a file name may come with them.
+    ok.appName = text::withoutControlCharacters(window->displayName);
+    ok.processName = text::withoutControlCharacters(window->executableName);
     if (shareTitles && window->title) {
         std::string clean = sanitizeTitle(*window->title);
         if (!clean.empty()) {

@@ -1,6 +1,9 @@
 #include "title_sanitizer.h"
 
+#include "host/activity/unicode/text_fold.h"
 #include "host/activity/unicode/unicode_text.h"
+#include "number_redaction.h"
+#include "personal_text.h"
 #include "secret_redaction.h"
 
 #include <vector>
@@ -24,16 +27,29 @@ std::vector<std::string> splitSpaces(const std::string& text) {
     }
 }
 
+// "Authorization:Bearer" and "Authorization:Basic" written without a space mark the next word
+// as "Bearer" alone does; "Basic" marks it only after "Authorization:".
+bool introducesCredential(const std::string& word, const std::string& previous) {
+    const std::string lower = text::asciiLower(word);
+    if (lower == "bearer" || text::endsWith(lower, ":bearer") || text::endsWith(lower, "=bearer")) {
+        return true;
+    }
+    return text::endsWith(lower, "authorization:basic") ||
+           (lower == "basic" && text::endsWith(text::asciiLower(previous), "authorization:"));
+}
+
 std::string redactBearerTokens(const std::string& text) {
     std::vector<std::string> words = splitSpaces(text);
     bool redactNext = false;
+    std::string previous;
     for (auto& word : words) {
         if (redactNext) {
             word = "[redacted]";
             redactNext = false;
-        } else if (text::equalsIgnoringAsciiCase(word, "bearer")) {
+        } else if (introducesCredential(word, previous)) {
             redactNext = true;
         }
+        previous = word;
     }
     return text::joinWords(words);
 }
@@ -97,10 +113,16 @@ std::string redactEmails(const std::string& text) {
 } // namespace
 
 std::string sanitizeTitle(std::string_view title) {
-    std::string text = text::collapseWhiteSpace(title);
+    // Controls and invisible characters go first, so that a zero-width space cannot hide a key
+    // from the passes below and no escape sequence reaches the prompt.
+    std::string text = text::collapseWhiteSpace(text::withoutControlCharacters(title));
+    text = redactPrivateKeyBlocks(text);
     text = redactBearerTokens(text);
     text = dropQueriesAndFragments(text);
     text = redactSecrets(text);
+    text = redactCommandLinePasswords(text);
+    text = redactPersonalNumbers(text);
+    text = removeUserNames(text);
     text = redactEmails(text);
     text = text::trimWhiteSpace(text);
     if (text::codePointCount(text) > kMaxTitleChars) {

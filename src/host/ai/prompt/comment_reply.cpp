@@ -1,5 +1,6 @@
 #include "comment_reply.h"
 
+#include "host/activity/unicode/text_fold.h"
 #include "host/activity/unicode/unicode_text.h"
 #include "host/ai/prompt/comment_prompts.h"
 
@@ -84,7 +85,9 @@ std::string stripQuotes(const std::string& text) {
 } // namespace
 
 std::string clean_comment_message(const std::string& input) {
-    std::string text = stripQuotes(text::collapseWhiteSpace(input));
+    // A model's reply is outside text like any other: escapes and bidi overrides in it would
+    // show as boxes in the bubble or turn a word around.
+    std::string text = stripQuotes(text::collapseWhiteSpace(text::withoutControlCharacters(input)));
     std::vector<std::string> words = text::splitWhiteSpace(text);
     if (words.size() > kMaxWords) {
         words.resize(kMaxWords);
