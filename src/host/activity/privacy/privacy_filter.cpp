@@ -1,6 +1,7 @@
 #include "privacy_filter.h"
 
 #include "host/activity/unicode/unicode_text.h"
+#include "linux_sensitive_windows.h"
 #include "title_sanitizer.h"
 
 #include <array>
@@ -102,6 +103,9 @@ ActiveWindowResult applyPrivacyFilter(const std::optional<ForegroundWindow>& win
     // A password manager is not always its own program: a vault in a browser tab or a terminal
     // running one names it only in the window's title.
     if (!titleLower.empty() && is_sensitive_app(titleLower, {})) {
+        return blocked(BlockReason::BuiltIn);
+    }
+    if (isLinuxSensitiveWindow(*window, titleLower)) {
         return blocked(BlockReason::BuiltIn);
     }
     if (window->title) {
