@@ -222,7 +222,7 @@ TEST(PrivacyFilter, NamesAndTitleLeaveWithoutControlCharacters) {
     ASSERT_EQ(r.status, WindowStatus::Ok);
     EXPECT_EQ(r.appName, "photogpj");
     EXPECT_EQ(r.processName, "photogpj.exe");
-    EXPECT_EQ(r.title, "vim ]0;ownednotes x");
+    EXPECT_EQ(r.title, "vim notes x");
 }
 
 TEST(TitleSanitizer, PersonalNumbersBecomeRedactedNumbers) {

@@ -68,11 +68,14 @@ TEST(UnicodeText, MatchingFormSeesThroughLookAlikesAndHiddenCharacters) {
 
 TEST(UnicodeText, ControlCharactersAreRemovedLettersAndWhiteSpaceStay) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a\x1B[2Jb\x07\x7F", "a[2Jb"},                               // ESC, BEL, DEL
-        {"c\u0080\u009Bd\u0085e", "cd\u0085e"},                       // C1 go, NEL is white space
-        {"photo\u202Egpj.exe", "photogpj.exe"},                       // right-to-left override
-        {"\u2067x\u2069 \u200Fy\u200E \u061Cz", "x y z"},             // isolates and marks
-        {"ke\u200By ab\u200Dcd", "key abcd"},                         // hidden inside ASCII words
+        {"a\x1B[2Jb\x07\x7F", "ab"},                          // ESC with its sequence, BEL, DEL
+        {"build \x1B[1;31mfailed\x1B[0m", "build failed"},    // colours go whole
+        {"\x1B]0;root@host\x07vim \x1B]2;x\x1B\\y", "vim y"}, // title sequences too
+        {"cut \x1B[12", "cut "},                              // cut short
+        {"c\u0080\u009Bd\u0085e", "cd\u0085e"},               // C1 go, NEL is white space
+        {"photo\u202Egpj.exe", "photogpj.exe"},               // right-to-left override
+        {"\u2067x\u2069 \u200Fy\u200E \u061Cz", "x y z"},     // isolates and marks
+        {"ke\u200By ab\u200Dcd", "key abcd"},                 // hidden inside ASCII words
         {"\U0001F469\u200D\U0001F4BB", "\U0001F469\u200D\U0001F4BB"}, // an emoji sequence stays
         {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
          "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"}, // Persian non-joiner stays

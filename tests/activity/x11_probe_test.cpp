@@ -180,8 +180,8 @@ protected:
         std::free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
     }
 
-    // The top-level windows whose WM_NAME is `name`.
-    xcb_window_t findWindow(const std::string& name) {
+    // A window whose WM_NAME is `name`, or with `prefix`, begins with it.
+    xcb_window_t findWindow(const std::string& name, bool prefix = false) {
         xcb_window_t found = XCB_WINDOW_NONE;
         auto* tree = xcb_query_tree_reply(conn_, xcb_query_tree(conn_, root_), nullptr);
         if (!tree)
@@ -195,10 +195,11 @@ protected:
             auto* p = xcb_get_property_reply(
                 conn_, xcb_get_property(conn_, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256),
                 nullptr);
-            if (p &&
-                std::string(static_cast<const char*>(xcb_get_property_value(p)),
-                            static_cast<std::size_t>(xcb_get_property_value_length(p))) == name) {
-                found = w;
+            if (p) {
+                const std::string value(static_cast<const char*>(xcb_get_property_value(p)),
+                                        static_cast<std::size_t>(xcb_get_property_value_length(p)));
+                if (prefix ? value.starts_with(name) : value == name)
+                    found = w;
             }
             std::free(p);
             auto* sub = xcb_query_tree_reply(conn_, xcb_query_tree(conn_, w), nullptr);
@@ -307,6 +308,54 @@ TEST_F(X11SessionWithScratch, ChromiumIsKnownByItsDesktopEntry) {
     EXPECT_EQ(shown.value("appName", ""), entryName) << shown.dump();
     EXPECT_EQ(activity::get_active_window(probe, false, {"Slack", "app:" + catalogueId}).dump(),
               R"({"status":"blocked","reason":"user-excluded"})");
+}
+
+// xterm sets a title that is not plain ASCII as COMPOUND_TEXT in WM_NAME only: its letters
+// arrive decoded, with none of the encoding's escape bytes.
+TEST_F(X11Session, AnXtermTitleInCompoundTextIsDecoded) {
+    const std::string title = "Caf\u00e9 \u0141\u00f3d\u017a \u20ac";
+    startClient({"xterm", "-T", title}, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}});
+    xcb_window_t w = XCB_WINDOW_NONE;
+    ASSERT_TRUE(waitFor([&] { return (w = findWindow("Caf", true)) != XCB_WINDOW_NONE; },
+                        std::chrono::seconds(10)))
+        << "the xterm did not open";
+    auto* p = xcb_get_property_reply(
+        conn_, xcb_get_property(conn_, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
+    ASSERT_TRUE(p);
+    const xcb_atom_t type = p->type;
+    std::free(p);
+    ASSERT_EQ(type, atom("COMPOUND_TEXT")) << "xterm no longer sets such a title this way";
+    EXPECT_FALSE(hasProperty(w, "_NET_WM_NAME"));
+
+    X11ForegroundProbe probe(display_, kSystemEntries);
+    const auto window = activeWindowOf(probe, "xterm", std::chrono::seconds(10));
+    ASSERT_TRUE(window) << "openbox never made the xterm active";
+    EXPECT_EQ(window->title, title);
+}
+
+// A prompt is known by its executable (a copy of xterm under a prompt's name) or, when the
+// executable is some other program's (a symbolic link resolves to xterm), by its WM_CLASS.
+TEST_F(X11SessionWithScratch, RenamedPromptsAreBlockedByExecutableAndClass) {
+    const fs::path copy = scratch_ / "pinentry-gtk-2";
+    fs::copy_file("/usr/bin/xterm", copy);
+    fs::permissions(copy, fs::perms::owner_all);
+    const fs::path link = scratch_ / "ssh-askpass";
+    fs::create_symlink("/usr/bin/xterm", link);
+
+    X11ForegroundProbe probe(display_, kSystemEntries);
+    startClient({copy.string(), "-T", "Passphrase"});
+    const auto byCopy = activeWindowOf(probe, "pinentry-gtk-2", std::chrono::seconds(10));
+    ASSERT_TRUE(byCopy) << "openbox never made the copy active";
+    EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(),
+              R"({"status":"blocked","reason":"built-in"})");
+
+    startClient({link.string(), "-T", "OpenSSH"});
+    const auto byLink = activeWindowOf(probe, "xterm", std::chrono::seconds(10));
+    ASSERT_TRUE(byLink) << "openbox never made the link's window active";
+    EXPECT_EQ(byLink->classInstance, "ssh-askpass");
+    EXPECT_EQ(byLink->className, "XTerm");
+    EXPECT_EQ(activity::get_active_window(probe, true, {}).dump(),
+              R"({"status":"blocked","reason":"built-in"})");
 }
 
 TEST_F(X11Session, WindowWithoutProcessIdIsUnavailable) {

@@ -18,6 +18,9 @@ struct ForegroundWindow {
     std::string displayName;    // human name, case unchanged
     std::string executableName; // last path component, case unchanged
     std::optional<std::string> title;
+    // The names of an X11 window's WM_CLASS, its instance and its class; empty elsewhere.
+    std::string classInstance;
+    std::string className;
     // The window belongs to this very process (the companion's own windows).
     bool ownProcess = false;
 };

@@ -2,6 +2,7 @@
 
 #include "host/activity/unicode/text_fold.h"
 #include "host/activity/unicode/unicode_text.h"
+#include "linux_sensitive_windows.h"
 #include "private_window_markers.h"
 #include "title_sanitizer.h"
 
@@ -128,6 +129,10 @@ ActiveWindowResult applyPrivacyFilter(const std::optional<ForegroundWindow>& win
     // running one names it only in the window's title.
     if (!titleLower.empty() &&
         (is_sensitive_app(titleLower, {}) || is_sensitive_app(folded.title, {}))) {
+        return blocked(BlockReason::BuiltIn);
+    }
+    if (isLinuxSensitiveWindow(*window, titleLower) ||
+        isLinuxSensitiveWindow(*window, folded.title)) {
         return blocked(BlockReason::BuiltIn);
     }
     if (window->title) {

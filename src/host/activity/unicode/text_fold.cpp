@@ -114,6 +114,27 @@ std::string withoutControlCharacters(std::string_view text) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char32_t c = s[i];
+        // A terminal's escape sequence goes whole: without its ESC, "\033[31m" would leave
+        // "[31m" in the text. Control sequences end at their final byte, operating-system
+        // commands (a title set by the shell) at BEL or the string terminator.
+        if (c == 0x1B && i + 1 < s.size() && s[i + 1] == U'[') {
+            i += 2;
+            while (i < s.size() && !(s[i] >= 0x40 && s[i] <= 0x7E)) {
+                ++i;
+            }
+            continue;
+        }
+        if (c == 0x1B && i + 1 < s.size() && s[i + 1] == U']') {
+            i += 2;
+            while (i < s.size() && s[i] != 0x07 &&
+                   !(s[i] == 0x1B && i + 1 < s.size() && s[i + 1] == U'\\')) {
+                ++i;
+            }
+            if (i < s.size() && s[i] == 0x1B) {
+                ++i;
+            }
+            continue;
+        }
         if (isControl(c) || isBidiControl(c) || isInvisibleFiller(c)) {
             continue;
         }

@@ -18,7 +18,8 @@ std::string matchingForm(std::string_view text);
 // terminal does with it: C0 and C1 controls other than white space (ESC, BEL, ...), the bidi
 // marks, embeddings, overrides and isolates (so "gpj.exe" cannot read "exe.jpg"), and the
 // invisible zero-width space, word joiner, byte-order mark, soft hyphen and Mongolian vowel
-// separator. The zero-width joiner and non-joiner stay where they join something (emoji, Indic
+// separator. A terminal's escape sequence ("\033[31m", "\033]0;title\007") goes whole, not
+// just its ESC. The zero-width joiner and non-joiner stay where they join something (emoji, Indic
 // and Persian script) and go between two ASCII characters, where they only hide a word.
 std::string withoutControlCharacters(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "x11_foreground_probe.h"
 
+#include "compound_text.h"
 #include "host/activity/unicode/unicode_text.h"
 #include "window_app_match.h"
 #include "x11_monitors.h"
@@ -109,13 +110,6 @@ std::optional<activity::WindowPlacement> placementOf(const Connection& conn, xcb
     return placement;
 }
 
-std::string latin1ToUtf8(const std::string& bytes) {
-    std::u32string chars;
-    for (unsigned char b : bytes)
-        chars.push_back(b);
-    return text::encodeUtf8(chars);
-}
-
 std::optional<std::string> title(const Connection& conn, xcb_window_t window) {
     const xcb_atom_t utf8 = atom(conn, "UTF8_STRING");
     if (const auto p = property(conn, window, atom(conn, "_NET_WM_NAME"));
@@ -127,7 +121,10 @@ std::optional<std::string> title(const Connection& conn, xcb_window_t window) {
         return std::nullopt;
     if (p->type == XCB_ATOM_STRING)
         return latin1ToUtf8(p->bytes);
-    // UTF8_STRING, or COMPOUND_TEXT whose ASCII part reads the same.
+    // xterm and other Xlib clients set a title that is not plain ASCII as COMPOUND_TEXT; read
+    // as UTF-8 its accented letters would be lost and its escape sequences sent on.
+    if (p->type == atom(conn, "COMPOUND_TEXT"))
+        return compoundTextToUtf8(p->bytes);
     return text::validUtf8(p->bytes);
 }
 
@@ -176,9 +173,13 @@ std::optional<activity::ForegroundWindow> X11ForegroundProbe::read() {
     auto window = activity::makeForegroundWindow(
         *image, name ? std::optional<std::string_view>(*name) : std::nullopt, isOwnProcess(*pid));
     if (window) {
+        const WindowClass names = windowClass(conn, active->window);
+        // The privacy filter knows credential prompts by these too: one started through an
+        // interpreter (mono, python) has a generic executable.
+        window->classInstance = text::validUtf8(names.instance);
+        window->className = text::validUtf8(names.className);
         const auto apps = entries_.entries(desktop_ ? *desktop_ : userDesktopLookup());
-        if (const auto* app =
-                desktopAppForWindow(*apps, window->imagePath, windowClass(conn, active->window))) {
+        if (const auto* app = desktopAppForWindow(*apps, window->imagePath, names)) {
             window->appId = app->id;
             window->displayName = app->displayName;
         }
