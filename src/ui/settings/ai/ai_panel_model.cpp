@@ -175,6 +175,11 @@ void AiPanelModel::runKeyCommand(const char* command, Json args, bool clearsStat
     notify();
     invoke(command, args, [this, token, wait, clearsStatus](const Result<Json>& answer) {
         if (!finishKeyWait(wait)) {
+            // The user stopped waiting, but the keyring may have done the change after all:
+            // the key row shows what the store holds now rather than what was hoped for.
+            if (open_) {
+                loadKeyStatus();
+            }
             return;
         }
         state_.busy = false;
