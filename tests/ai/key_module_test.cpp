@@ -8,6 +8,7 @@
 #include "host/ai/usage/daily_usage.h"
 #include "support/mapped_files.h"
 #include "support/scratch_dir.h"
+#include "support/threaded_round_trips.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -91,21 +92,9 @@ TEST(KeyStoreModule, FirstUseFromManyThreadsAtOnce) {
     NoSessionBus noBus;
     OnDemandSecretProtector protector(kBuiltModules, local.path());
     constexpr int kThreads = 8;
-    std::vector<std::optional<std::string>> roundTrips(kThreads);
-    std::vector<std::thread> threads;
+    const auto roundTrips = test::threadedRoundTrips(protector, kThreads);
     for (int i = 0; i < kThreads; ++i) {
-        threads.emplace_back([&protector, &roundTrips, i] {
-            const std::string key = "sk-thread-" + std::to_string(i);
-            if (const auto sealed = protector.protect(key)) {
-                roundTrips[static_cast<std::size_t>(i)] = protector.unprotect(sealed.value());
-            }
-        });
-    }
-    for (auto& t : threads) {
-        t.join();
-    }
-    for (int i = 0; i < kThreads; ++i) {
-        EXPECT_EQ(roundTrips[static_cast<std::size_t>(i)], "sk-thread-" + std::to_string(i));
+        EXPECT_EQ(roundTrips[static_cast<std::size_t>(i)], test::threadKey(i));
     }
 }
 

@@ -76,8 +76,9 @@ TEST_F(CommandSurfaceTest, EveryCommandOfTheTableIsRegistered) {
         EXPECT_TRUE(dispatcher.has(name)) << name;
     }
     EXPECT_EQ(dispatcher.names().size(), expected.size());
-    for (const auto* name :
-         {"check_for_update", "test_ai_connection", "generate_activity_comment"}) {
+    // The key commands too: the system keyring behind them may take its time.
+    for (const auto* name : {"check_for_update", "test_ai_connection", "generate_activity_comment",
+                             "get_ai_key_status", "save_ai_api_key", "clear_ai_key"}) {
         EXPECT_TRUE(dispatcher.isAsync(name)) << name;
     }
 }

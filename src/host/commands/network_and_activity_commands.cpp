@@ -25,15 +25,21 @@ using PlatformForegroundProbe = platform::x11::X11ForegroundProbe;
 } // namespace
 
 void registerAiCommands(CommandDispatcher& d, const ai::AiCommandContext& context) {
-    d.addSync("get_ai_key_status", [context](const CommandArgs& a) {
-        return ai::get_ai_key_status(ai::readProvider(a), context);
-    });
-    d.addSync("save_ai_api_key", [context](const CommandArgs& a) {
+    // The key commands run off the main thread: the system keyring behind the key store may
+    // take up to its time limit to answer (a prompt nobody can see), and the program keeps
+    // animating and answering meanwhile.
+    d.addAsync("get_ai_key_status", [context](const CommandArgs& a) -> AsyncWork {
         const auto provider = ai::readProvider(a);
-        return ai::save_ai_api_key(provider, a.string("apiKey"), context);
+        return [=] { return ai::get_ai_key_status(provider, context); };
     });
-    d.addSync("clear_ai_key", [context](const CommandArgs& a) {
-        return ai::clear_ai_key(ai::readProvider(a), context);
+    d.addAsync("save_ai_api_key", [context](const CommandArgs& a) -> AsyncWork {
+        const auto provider = ai::readProvider(a);
+        auto apiKey = a.string("apiKey");
+        return [=] { return ai::save_ai_api_key(provider, apiKey, context); };
+    });
+    d.addAsync("clear_ai_key", [context](const CommandArgs& a) -> AsyncWork {
+        const auto provider = ai::readProvider(a);
+        return [=] { return ai::clear_ai_key(provider, context); };
     });
     d.addSync("get_ai_daily_usage", [context](const CommandArgs& a) {
         return ai::get_ai_daily_usage(a.string("localDate"), context);

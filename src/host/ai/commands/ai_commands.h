@@ -45,6 +45,8 @@ Result<Json> test_ai_connection(AiProviderId provider, const std::string& model,
 
 // Local files only: answer at once.
 Result<Json> get_ai_daily_usage(const std::string& localDate, const AiCommandContext& context);
+
+// The key store may wait on the system keyring up to its time limit: run off the main thread.
 Result<Json> save_ai_api_key(AiProviderId provider, const std::string& apiKey,
                              const AiCommandContext& context);
 Result<Json> get_ai_key_status(AiProviderId provider, const AiCommandContext& context);

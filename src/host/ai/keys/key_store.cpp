@@ -209,15 +209,17 @@ Result<AiKeyStatus> KeyStore::save(AiProviderId provider, const std::string& api
     if (trimmed.empty()) {
         return Result<AiKeyStatus>::failure("API key cannot be empty");
     }
-    std::lock_guard lock(storeMutex());
-    auto entries = readForChange(file());
-    if (!entries) {
-        return Result<AiKeyStatus>::failure(entries.error());
-    }
+    // Protected before the store is read: protecting may wait on the system keyring for a
+    // while, and a store read before that wait would drop what another process saved during it.
     auto protectedKey = protector_.protect(trimmed);
     if (!protectedKey) {
         return Result<AiKeyStatus>::failure("Could not protect the API key: " +
                                             protectedKey.error());
+    }
+    std::lock_guard lock(storeMutex());
+    auto entries = readForChange(file());
+    if (!entries) {
+        return Result<AiKeyStatus>::failure(entries.error());
     }
     entries.value()[std::string(providerName(provider))] = protectedKey.value();
     if (auto migrated = protectAll(entries.value(), protector_); !migrated) {

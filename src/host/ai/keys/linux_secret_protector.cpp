@@ -4,6 +4,7 @@
 #include "host/ai/keys/base64.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <libsecret/secret.h>
@@ -146,20 +147,152 @@ bool createPrivateFile(const fs::path& target, const std::string& content, std::
     return true;
 }
 
+// One asynchronous libsecret call, run on a private main context of the calling thread until it
+// finishes or its time runs out (libsecret's blocking calls work the same way, without a limit).
+// At the limit the call is cancelled; a call that ignores even that is left behind with its
+// context and state after a grace period, since freeing them would leave it pointing at freed
+// memory.
+class LimitedCall {
+public:
+    explicit LimitedCall(std::chrono::milliseconds limit)
+        : state_(new State) {
+        state_->context = g_main_context_new();
+        state_->cancellable = g_cancellable_new();
+        g_main_context_push_thread_default(state_->context);
+        cancelTimer_ = addTimer(limit, &State::onLimit);
+        giveUpTimer_ = addTimer(limit + kGrace, &State::onGiveUp);
+    }
+    ~LimitedCall() {
+        g_source_destroy(cancelTimer_);
+        g_source_unref(cancelTimer_);
+        g_source_destroy(giveUpTimer_);
+        g_source_unref(giveUpTimer_);
+        g_main_context_pop_thread_default(state_->context);
+        if (state_->abandoned) {
+            return;
+        }
+        if (state_->result) {
+            g_object_unref(state_->result);
+        }
+        g_object_unref(state_->cancellable);
+        g_main_context_unref(state_->context);
+        delete state_;
+    }
+    LimitedCall(const LimitedCall&) = delete;
+    LimitedCall& operator=(const LimitedCall&) = delete;
+
+    GCancellable* cancellable() const { return state_->cancellable; }
+    static constexpr GAsyncReadyCallback callback() { return &State::onDone; }
+    gpointer data() const { return state_; }
+
+    // The call's result to finish it with, or nullptr when its time ran out.
+    GAsyncResult* wait() {
+        while (!state_->result && !state_->abandoned) {
+            g_main_context_iteration(state_->context, TRUE);
+        }
+        return state_->timedOut ? nullptr : state_->result;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kGrace{2'000};
+
+    struct State {
+        GMainContext* context = nullptr;
+        GCancellable* cancellable = nullptr;
+        GAsyncResult* result = nullptr;
+        bool timedOut = false;
+        bool abandoned = false;
+
+        static void onDone(GObject*, GAsyncResult* result, gpointer data) {
+            static_cast<State*>(data)->result = G_ASYNC_RESULT(g_object_ref(result));
+        }
+        static gboolean onLimit(gpointer data) {
+            auto* state = static_cast<State*>(data);
+            state->timedOut = true;
+            g_cancellable_cancel(state->cancellable);
+            return G_SOURCE_REMOVE;
+        }
+        static gboolean onGiveUp(gpointer data) {
+            static_cast<State*>(data)->abandoned = true;
+            return G_SOURCE_REMOVE;
+        }
+    };
+
+    GSource* addTimer(std::chrono::milliseconds after, GSourceFunc fire) {
+        GSource* timer = g_timeout_source_new(static_cast<guint>(after.count()));
+        g_source_set_callback(timer, fire, state_, nullptr);
+        g_source_attach(timer, state_->context);
+        return timer;
+    }
+
+    State* state_;
+    GSource* cancelTimer_ = nullptr;
+    GSource* giveUpTimer_ = nullptr;
+};
+
+// Starts a libsecret call with the given cancellable and callback and finishes it with its
+// result; false when it ran out of time, and then it is not finished.
+template <typename Start, typename Finish>
+bool callWithin(std::chrono::milliseconds limit, Start start, Finish finish) {
+    LimitedCall call(limit);
+    start(call.cancellable(), LimitedCall::callback(), call.data());
+    GAsyncResult* result = call.wait();
+    if (!result) {
+        return false;
+    }
+    finish(result);
+    return true;
+}
+
+std::string stalledReason(std::chrono::milliseconds limit) {
+    const auto count = limit.count();
+    const std::string amount =
+        count % 1000 == 0 ? std::to_string(count / 1000) + " s" : std::to_string(count) + " ms";
+    return "The system keyring did not answer within " + amount;
+}
+
 } // namespace
 
-LinuxSecretProtector::LinuxSecretProtector(fs::path localDataDir, bool useSecretService)
+LinuxSecretProtector::LinuxSecretProtector(fs::path localDataDir, bool useSecretService,
+                                           std::chrono::milliseconds serviceLimit)
     : localDataDir_(std::move(localDataDir))
-    , useSecretService_(useSecretService) {}
+    , useSecretService_(useSecretService)
+    , serviceLimit_(serviceLimit) {}
+
+Status LinuxSecretProtector::available() {
+    std::lock_guard lock(mutex_);
+    if (!serviceStalled_.empty()) {
+        return Status::failure(serviceStalled_);
+    }
+    return {};
+}
 
 std::optional<std::string> LinuxSecretProtector::secretServiceKey(bool create, std::string* error) {
     if (cachedServiceKey_)
         return cachedServiceKey_;
     if (!useSecretService_)
         return std::nullopt;
+    if (!serviceStalled_.empty()) {
+        *error = serviceStalled_;
+        return std::nullopt;
+    }
+    const auto stall = [this, error] {
+        serviceStalled_ = stalledReason(serviceLimit_);
+        *error = serviceStalled_;
+        return std::nullopt;
+    };
     GError* gerror = nullptr;
-    gchar* found = secret_password_lookup_sync(masterKeySchema(), nullptr, &gerror, "purpose",
-                                               "ai-key-store", nullptr);
+    gchar* found = nullptr;
+    const bool looked = callWithin(
+        serviceLimit_,
+        [](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
+            secret_password_lookup(masterKeySchema(), cancellable, done, data, "purpose",
+                                   "ai-key-store", nullptr);
+        },
+        [&](GAsyncResult* result) { found = secret_password_lookup_finish(result, &gerror); });
+    if (!looked) {
+        return stall();
+    }
     if (gerror) {
         *error = gerror->message;
         g_error_free(gerror);
@@ -176,9 +309,19 @@ std::optional<std::string> LinuxSecretProtector::secretServiceKey(bool create, s
     if (key.empty())
         return std::nullopt;
     const std::string encoded = base64Encode(key);
-    if (!secret_password_store_sync(masterKeySchema(), SECRET_COLLECTION_DEFAULT,
-                                    "Tiko Mer AI key store", encoded.c_str(), nullptr, &gerror,
-                                    "purpose", "ai-key-store", nullptr)) {
+    bool stored = false;
+    const bool answered = callWithin(
+        serviceLimit_,
+        [&encoded](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
+            secret_password_store(masterKeySchema(), SECRET_COLLECTION_DEFAULT,
+                                  "Tiko Mer AI key store", encoded.c_str(), cancellable, done, data,
+                                  "purpose", "ai-key-store", nullptr);
+        },
+        [&](GAsyncResult* result) { stored = secret_password_store_finish(result, &gerror); });
+    if (!answered) {
+        return stall();
+    }
+    if (!stored) {
         *error = gerror ? gerror->message : "the Secret Service refused the key";
         if (gerror)
             g_error_free(gerror);

@@ -2,6 +2,7 @@
 
 #include "host/ai/keys/secret_protector.h"
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -13,13 +14,25 @@ namespace tiko::ai {
 // kept in the desktop's Secret Service when one runs; otherwise in a key file in the local data
 // folder that only its owner may read. The protected text names which of the two holds the
 // master key, so values stay readable when the Secret Service comes and goes.
+//
+// A Secret Service that waits for a prompt nobody can answer would hold its caller forever, so
+// every call to it has a time limit. Once a call has run out of time the service is not asked
+// again in this run: new keys go to the key file, as when no service runs, and keys kept in the
+// service fail at once with the reason instead of each waiting as long again. Calls take turns,
+// so at most one thread is ever waiting on the service.
 class LinuxSecretProtector final : public SecretProtector {
 public:
-    // `localDataDir`: the per-user local (not roaming) data folder for the key file.
-    explicit LinuxSecretProtector(std::filesystem::path localDataDir, bool useSecretService = true);
+    static constexpr std::chrono::milliseconds kDefaultServiceLimit{10'000};
+
+    // `localDataDir`: the per-user local (not roaming) data folder for the key file;
+    // `serviceLimit`: how long one Secret Service call may take.
+    explicit LinuxSecretProtector(std::filesystem::path localDataDir, bool useSecretService = true,
+                                  std::chrono::milliseconds serviceLimit = kDefaultServiceLimit);
 
     Result<std::string> protect(const std::string& plain) override;
     std::optional<std::string> unprotect(const std::string& protectedText) override;
+    // Fails once the Secret Service has not answered within its limit.
+    Status available() override;
 
     std::filesystem::path keyFile() const { return localDataDir_ / "ai-key-store.key"; }
 
@@ -29,7 +42,10 @@ private:
 
     std::filesystem::path localDataDir_;
     bool useSecretService_;
+    std::chrono::milliseconds serviceLimit_;
     std::mutex mutex_;
+    // Why the Secret Service is no longer asked; empty while it is.
+    std::string serviceStalled_;
     std::optional<std::string> cachedServiceKey_;
     std::optional<std::string> cachedFileKey_;
 };

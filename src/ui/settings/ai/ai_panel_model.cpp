@@ -16,6 +16,10 @@ using Json = HostCommands::Json;
 
 constexpr const char* kRemindersOnly = "reminders-only";
 
+// A keyring that answers within this time is not worth a word: it has most likely not asked
+// the user anything.
+constexpr std::int64_t kKeyringPatienceMs = 1000;
+
 } // namespace
 
 AiPanelModel::AiPanelModel(AiPanelPorts ports)
@@ -38,6 +42,9 @@ AiPanelModel::AiPanelModel(AiPanelPorts ports)
 }
 
 AiPanelModel::~AiPanelModel() {
+    for (const auto& [id, wait] : keyWaits_) {
+        ports_.timers.cancel(wait.timer);
+    }
     if (unsubscribeStore_) {
         unsubscribeStore_();
     }
@@ -164,8 +171,17 @@ void AiPanelModel::runKeyCommand(const char* command, Json args, bool clearsStat
     state_.busy = true;
     // An answer about another provider, or older than this one, is not shown.
     const std::uint64_t token = ++keyToken_;
+    const std::uint64_t wait = startKeyWait(clearsStatus ? KeyCommand::Save : KeyCommand::Clear);
     notify();
-    invoke(command, args, [this, token, clearsStatus](const Result<Json>& answer) {
+    invoke(command, args, [this, token, wait, clearsStatus](const Result<Json>& answer) {
+        if (!finishKeyWait(wait)) {
+            // The user stopped waiting, but the keyring may have done the change after all:
+            // the key row shows what the store holds now rather than what was hoped for.
+            if (open_) {
+                loadKeyStatus();
+            }
+            return;
+        }
         state_.busy = false;
         if (answer) {
             if (token == keyToken_) {
@@ -184,10 +200,12 @@ void AiPanelModel::runKeyCommand(const char* command, Json args, bool clearsStat
 
 void AiPanelModel::loadKeyStatus() {
     const std::uint64_t token = ++keyToken_;
+    const std::uint64_t wait = startKeyWait(KeyCommand::Status);
     invoke(
         pageCommand("get_ai_key_status"), {{"provider", ai().provider}},
-        [this, token](const Result<Json>& answer) {
-            if (token != keyToken_) {
+        [this, token, wait](const Result<Json>& answer) {
+            if (!finishKeyWait(wait) || token != keyToken_) {
+                notify();
                 return;
             }
             if (answer) {
@@ -198,6 +216,53 @@ void AiPanelModel::loadKeyStatus() {
             }
             notify();
         });
+}
+
+std::uint64_t AiPanelModel::startKeyWait(KeyCommand kind) {
+    const std::uint64_t id = ++nextKeyWait_;
+    const auto timer = ports_.timers.start(kKeyringPatienceMs, [this, id] {
+        const auto it = keyWaits_.find(id);
+        if (it == keyWaits_.end()) {
+            return;
+        }
+        it->second.overdue = true;
+        state_.keyringWait = true;
+        notify();
+    });
+    keyWaits_.emplace(id, KeyWait{kind, timer});
+    return id;
+}
+
+bool AiPanelModel::finishKeyWait(std::uint64_t wait) {
+    const auto it = keyWaits_.find(wait);
+    if (it == keyWaits_.end()) {
+        return false;
+    }
+    ports_.timers.cancel(it->second.timer);
+    keyWaits_.erase(it);
+    state_.keyringWait = std::any_of(keyWaits_.begin(), keyWaits_.end(),
+                                     [](const auto& entry) { return entry.second.overdue; });
+    return true;
+}
+
+void AiPanelModel::cancelKeyringWait() {
+    if (keyWaits_.empty()) {
+        return;
+    }
+    std::string_view outcome = kKeyringWaitStopped;
+    for (const auto& [id, wait] : keyWaits_) {
+        ports_.timers.cancel(wait.timer);
+        if (wait.kind == KeyCommand::Save) {
+            outcome = kKeyNotSaved;
+        } else if (wait.kind == KeyCommand::Clear && outcome != kKeyNotSaved) {
+            outcome = kKeyNotCleared;
+        }
+    }
+    keyWaits_.clear();
+    state_.keyringWait = false;
+    state_.busy = false;
+    setStatus(StatusLine::error(std::string(outcome)));
+    notify();
 }
 
 // Tests

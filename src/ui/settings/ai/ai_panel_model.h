@@ -79,6 +79,8 @@ public:
     void setKeyText(std::string text);
     void saveKey();
     void clearKey();
+    // Stops waiting for the key commands still outstanding: their late answers are ignored.
+    void cancelKeyringWait();
 
     void testConnection();
     void testOnCompanion();
@@ -113,6 +115,12 @@ private:
     void settingsChanged(const settings::AppSettings& document);
     void loadKeyStatus();
     void runKeyCommand(const char* command, HostCommands::Json args, bool clearsStatus);
+    // Key commands wait on the system keyring, which may be showing a prompt or be stuck; one
+    // outstanding for longer than a moment is shown as a wait the user can cancel.
+    enum class KeyCommand { Status, Save, Clear };
+    std::uint64_t startKeyWait(KeyCommand kind);
+    // False when the user stopped waiting for this command.
+    bool finishKeyWait(std::uint64_t wait);
     void loadCatalogue();
     // Every status change ends what a test still waiting would have shown.
     void setStatus(StatusLine status);
@@ -134,6 +142,13 @@ private:
     std::uint64_t statusToken_ = 0;
     std::uint64_t keyToken_ = 0;
     std::uint64_t catalogueToken_ = 0;
+    struct KeyWait {
+        KeyCommand kind;
+        TimerService::TimerId timer;
+        bool overdue = false;
+    };
+    std::map<std::uint64_t, KeyWait> keyWaits_;
+    std::uint64_t nextKeyWait_ = 0;
     std::function<void()> unsubscribeStore_;
     std::map<int, std::function<void()>> listeners_;
     int nextListener_ = 0;

@@ -56,6 +56,7 @@ inline constexpr int kExactCapFieldWidth = 76; // pixels
 
 inline constexpr std::string_view kSaveKeyButton = "Save key";
 inline constexpr std::string_view kClearKeyButton = "Clear";
+inline constexpr std::string_view kCancelKeyringWait = "Cancel";
 inline constexpr std::string_view kTestConnectionButton = "Test connection";
 inline constexpr std::string_view kTestOnCompanionButton = "Test on companion";
 

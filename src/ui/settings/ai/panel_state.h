@@ -22,6 +22,8 @@ struct PanelState {
     KeyStatus keyStatus;
     std::string keyText; // the key field; never stored or logged
     bool busy = false;   // a key is being saved or cleared
+    // A key command has waited on the system keyring for longer than a moment.
+    bool keyringWait = false;
     StatusLine status;
     std::optional<std::int64_t> usageToday;
     std::string keywordText; // the keywords of `ai.excludedApps` as they are being edited

@@ -1,6 +1,7 @@
 #include "panel_view.h"
 
 #include "panel_texts.h"
+#include "status_line.h"
 #include "ui/shared/settings/js_values.h"
 
 namespace tiko::ui::settings_ai {
@@ -15,6 +16,9 @@ KeyRowView keyRow(AiProvider provider, const PanelState& state) {
     row.saveEnabled = !state.busy && !values::trim(state.keyText).empty();
     row.clearShown = state.keyStatus.hasKey;
     row.clearEnabled = !state.busy;
+    if (state.keyringWait) {
+        row.waiting = std::string(kKeyringWaiting);
+    }
     return row;
 }
 

@@ -20,6 +20,8 @@ struct KeyRowView {
     bool saveEnabled = false;
     bool clearShown = false;
     bool clearEnabled = false;
+    // "Waiting for the system keyring…" with a Cancel button; empty when nothing waits.
+    std::string waiting;
 };
 
 struct TestRowView {

@@ -29,6 +29,12 @@ inline constexpr std::string_view kCheckingProvider = "Checking provider…";
 inline constexpr std::string_view kAskingCompanion = "Asking your companion for a live reaction…";
 inline constexpr std::string_view kCompanionCannotMove =
     "Switch \"Moving about\" away from \"Only when reminding me\" to preview AI comments.";
+inline constexpr std::string_view kKeyringWaiting = "Waiting for the system keyring…";
+inline constexpr std::string_view kKeyNotSaved =
+    "Stopped waiting for the system keyring: the key was not saved.";
+inline constexpr std::string_view kKeyNotCleared =
+    "Stopped waiting for the system keyring: the key was not cleared.";
+inline constexpr std::string_view kKeyringWaitStopped = "Stopped waiting for the system keyring.";
 inline constexpr std::string_view kCompanionSilent =
     "Companion overlay did not respond within 30s.";
 

@@ -158,11 +158,25 @@ void AiSectionView::build() {
     saveKey_ = ai_controls::makeButton(labels::kSaveKeyButton, "primary", frame);
     clearKey_ = ai_controls::makeButton(labels::kClearKeyButton, "danger", frame);
     auto* keyLine = lineOf({key_, saveKey_, clearKey_}, frame);
-    keyRow_ = addRow(labels::kApiKeyRow.label, keyLine, true, {key_});
+    // Under the key while the system keyring keeps a key command waiting.
+    keyringWait_ = new QLabel(frame);
+    keyringWait_->setTextFormat(Qt::PlainText);
+    cancelKeyringWait_ = ai_controls::makeButton(labels::kCancelKeyringWait, "normal", frame);
+    keyringWaitLine_ = lineOf({keyringWait_, cancelKeyringWait_}, frame);
+    keyringWaitLine_->layout()->setAlignment(Qt::AlignLeft);
+    keyringWaitLine_->setVisible(false);
+    auto* keyLines = new QWidget(frame);
+    auto* keyLinesLayout = new QVBoxLayout(keyLines);
+    keyLinesLayout->setContentsMargins(0, 0, 0, 0);
+    keyLinesLayout->addWidget(keyLine);
+    keyLinesLayout->addWidget(keyringWaitLine_);
+    keyRow_ = addRow(labels::kApiKeyRow.label, keyLines, true, {key_});
     connect(key_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.setKeyText(text.toStdString()); });
     connect(saveKey_, &QPushButton::clicked, this, [this] { model_.saveKey(); });
     connect(clearKey_, &QPushButton::clicked, this, [this] { model_.clearKey(); });
+    connect(cancelKeyringWait_, &QPushButton::clicked, this,
+            [this] { model_.cancelKeyringWait(); });
 
     maxTokens_ = new StepSlider(
         settings_ai::kMaxTokensSlider, [this](double value) { model_.setMaxTokens(value); }, frame);
@@ -262,6 +276,8 @@ void AiSectionView::redraw() {
     saveKey_->setEnabled(view.key.saveEnabled);
     clearKey_->setVisible(view.key.clearShown);
     clearKey_->setEnabled(view.key.clearEnabled);
+    keyringWaitLine_->setVisible(!view.key.waiting.empty());
+    keyringWait_->setText(QString::fromStdString(view.key.waiting));
 
     maxTokens_->show(view.maxTokens, view.maxTokensText);
     testConnection_->setEnabled(view.test.buttonsEnabled);
@@ -289,11 +305,23 @@ void AiSectionView::redraw() {
 }
 
 void AiSectionView::chainFocus() {
-    std::vector<QWidget*> chain{
-        enabled_,    provider_,         modelField_,          baseUrl_,        key_,
-        saveKey_,    clearKey_,         maxTokens_->slider(), testConnection_, testOnCompanion_,
-        persona_,    streak_->slider(), cooldown_->slider(),  cap_->slider(),  exactCap_,
-        shareTitles_};
+    std::vector<QWidget*> chain{enabled_,
+                                provider_,
+                                modelField_,
+                                baseUrl_,
+                                key_,
+                                saveKey_,
+                                clearKey_,
+                                cancelKeyringWait_,
+                                maxTokens_->slider(),
+                                testConnection_,
+                                testOnCompanion_,
+                                persona_,
+                                streak_->slider(),
+                                cooldown_->slider(),
+                                cap_->slider(),
+                                exactCap_,
+                                shareTitles_};
     for (QWidget* widget : exclusions_->focusChain()) {
         chain.push_back(widget);
     }

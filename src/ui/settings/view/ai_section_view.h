@@ -71,6 +71,9 @@ private:
     QLineEdit* key_ = nullptr;
     QPushButton* saveKey_ = nullptr;
     QPushButton* clearKey_ = nullptr;
+    QWidget* keyringWaitLine_ = nullptr;
+    QLabel* keyringWait_ = nullptr;
+    QPushButton* cancelKeyringWait_ = nullptr;
     ai_controls::StepSlider* maxTokens_ = nullptr;
     QPushButton* testConnection_ = nullptr;
     QPushButton* testOnCompanion_ = nullptr;
