@@ -45,6 +45,13 @@ TEST(ParseCommentReply, Table) {
          CommentMood::Funny, std::nullopt},
         {"message cleans to empty", R"({"message":"\"\"","mood":"sad"})", AiPersona::Funny,
          R"({"message":"\"\"","mood":"sad"})", CommentMood::Funny, std::nullopt},
+        // Only white space is nothing to say, not a reply to show as it came.
+        {"white space message is empty", "{\"message\":\" \\n\\t \",\"mood\":\"sad\"}",
+         AiPersona::Funny, "", CommentMood::Funny, std::nullopt},
+        {"empty message is empty", R"({"message":"","pose":"wave"})", AiPersona::Sad, "",
+         CommentMood::Sad, std::nullopt},
+        {"fenced white space message", "```json\n{\"message\":\"\u3000 \"}\n```", AiPersona::Mix,
+         "", CommentMood::Extraordinary, std::nullopt},
         {"mistyped message falls back", R"({"message":5})", AiPersona::Mix, R"({"message":5})",
          CommentMood::Extraordinary, std::nullopt},
         // A wrongly typed optional member is ignored instead of dropping the whole object.
