@@ -294,6 +294,30 @@ TEST_F(AiCommands, KeysRoundTripWithoutPlainText) {
     EXPECT_EQ(generate(r), "error missing_key: No API key is saved for this provider");
 }
 
+// A pasted key that carries a control character inside it is refused at once, before the
+// store is read or written; the ends are trimmed as before, so a paste with a final line break
+// still saves.
+TEST_F(AiCommands, KeysWithControlCharactersAreRefusedBeforeTheStore) {
+    const char* const refused[] = {
+        "sk-abc\r\ndef", "sk-abc\ndef", "sk-\x1b[31mred",     "sk-bell\x07",
+        "sk-a\tb",       "sk-del\x7fx", "sk-\u0085next-line", "sk-\u009bcsi",
+    };
+    for (const char* key : refused) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(key)));
+        const auto saved = save_ai_api_key(AiProviderId::Groq, key, context_);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(),
+                  "The key contains a line break or another control character; paste it again");
+        EXPECT_FALSE(fs::exists(dataDir() / "ai-secrets.json"));
+    }
+    // U+00A0 and U+00C5 share the lead byte of C1 controls and are ordinary characters.
+    const char* const accepted[] = {"sk-pasted-1234\r\n", "sk-\u00a0\u00c5-5678"};
+    for (const char* key : accepted) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(key)));
+        EXPECT_TRUE(save_ai_api_key(AiProviderId::Groq, key, context_));
+    }
+}
+
 TEST_F(AiCommands, StoredKeyIsSentAndNeverEchoed) {
     ASSERT_TRUE(save_ai_api_key(AiProviderId::Custom, "sk-echo-9999", context_));
     server_.respondWith({401, R"({"error":{"message":"Invalid key sk-echo-9999"}})"});

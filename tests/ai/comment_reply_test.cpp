@@ -45,6 +45,13 @@ TEST(ParseCommentReply, Table) {
          CommentMood::Funny, std::nullopt},
         {"message cleans to empty", R"({"message":"\"\"","mood":"sad"})", AiPersona::Funny,
          R"({"message":"\"\"","mood":"sad"})", CommentMood::Funny, std::nullopt},
+        // Only white space is nothing to say, not a reply to show as it came.
+        {"white space message is empty", "{\"message\":\" \\n\\t \",\"mood\":\"sad\"}",
+         AiPersona::Funny, "", CommentMood::Funny, std::nullopt},
+        {"empty message is empty", R"({"message":"","pose":"wave"})", AiPersona::Sad, "",
+         CommentMood::Sad, std::nullopt},
+        {"fenced white space message", "```json\n{\"message\":\"\u3000 \"}\n```", AiPersona::Mix,
+         "", CommentMood::Extraordinary, std::nullopt},
         {"mistyped message falls back", R"({"message":5})", AiPersona::Mix, R"({"message":5})",
          CommentMood::Extraordinary, std::nullopt},
         // A wrongly typed optional member is ignored instead of dropping the whole object.
@@ -103,7 +110,7 @@ TEST(CleanCommentMessage, Table) {
 
 TEST(CleanCommentMessage, ControlCharactersNeverReachTheBubble) {
     const std::pair<std::string, std::string> cases[] = {
-        {"Nice \x1B[31mred\x1B[0m text\x07", "Nice [31mred[0m text"},
+        {"Nice \x1B[31mred\x1B[0m text\x07", "Nice red text"},
         {"\u202Egnirts\u202C reads as written", "gnirts reads as written"},
         {"\u2066isolated\u2069 \u0085 next\u0090", "isolated next"},
         {"sneaky\u200B\uFEFF zero width", "sneaky zero width"},
@@ -116,7 +123,7 @@ TEST(CleanCommentMessage, ControlCharactersNeverReachTheBubble) {
     // The same holds for a message inside the JSON the model answers with.
     const auto parsed =
         parse_comment_reply(R"({"message":"hi\u001b[2J\u202e there"})", AiPersona::Mix, {});
-    EXPECT_EQ(parsed.message, "hi[2J there");
+    EXPECT_EQ(parsed.message, "hi there");
 }
 
 } // namespace

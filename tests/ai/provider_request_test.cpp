@@ -143,6 +143,10 @@ TEST(ProviderRequest, BaseUrlsAndModels) {
     EXPECT_EQ(build(AiProviderId::Custom, "m", "http://h", "ck").secret, "ck");
 }
 
+constexpr const char* kQueryRefusal =
+    "provider_error: Base URL cannot contain a query (?) or a fragment (#); give the endpoint's "
+    "address alone";
+
 TEST(ProviderRequest, BuildErrors) {
     const struct {
         AiProviderId provider;
@@ -162,6 +166,12 @@ TEST(ProviderRequest, BuildErrors) {
          "provider_error: Base URL must start with http:// or https://"},
         {AiProviderId::Ollama, "", "///", std::nullopt,
          "provider_error: Base URL must start with http:// or https://"},
+        // The path would land inside the query ("/v1?key=abc/chat/completions").
+        {AiProviderId::Custom, "m", "https://h/v1?key=abc", std::nullopt, kQueryRefusal},
+        {AiProviderId::Custom, "m", "https://h/v1#top", std::nullopt, kQueryRefusal},
+        {AiProviderId::Custom, "m", "https://h/v1/chat/completions?x=1/", std::nullopt,
+         kQueryRefusal},
+        {AiProviderId::Ollama, "", "http://box:11434/?x", std::nullopt, kQueryRefusal},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(buildError(c.provider, c.model, c.base, c.key).toString(), c.expected)

@@ -39,32 +39,15 @@ start_with_settings "{\"ai\":{\"provider\":\"custom\",\"model\":\"e2e-model\",\"
 wait_until 10 tray_icon_centre || fail "our icon did not dock in the tray"
 open_settings
 
-# The section list has the keyboard, on General: six steps down is the AI section.
+# The section list has the keyboard, on General: six steps down is the AI section; "Test
+# connection" is below the fold.
 xdotool key --delay 80 Down Down Down Down Down Down
 sleep 1
-window_text() {
-    local x y width height
-    read -r x y width height < <(window_geometry "$SETTINGS")
-    screen_text "${width}x${height}+${x}+${y}"
-}
-window_reads() { window_text | grep -qi -- "$1"; }
-# "Test connection" is below the fold: the page scrolls under the pointer.
-press_test_connection() {
-    local x y width height
-    read -r x y width height < <(window_geometry "$SETTINGS")
-    xdotool mousemove $((x + width / 2 + 100)) $((y + height / 2))
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        click_text "$SETTINGS" connection && return 0
-        xdotool click 5
-        sleep 0.3
-    done
-    return 1
-}
-press_test_connection || fail "no \"Test connection\" button was found: $(window_text)"
-wait_until 15 window_reads 'connected in' ||
-    fail "the status line does not report the connection: $(window_text)"
+scroll_to_and_click connection || fail "no \"Test connection\" button was found: $(settings_text)"
+wait_until 15 settings_read 'connected in' ||
+    fail "the status line does not report the connection: $(settings_text)"
 cp "$E2E_DIR/screen.png" "${E2E_SHOTS:-$E2E_DIR}/connected.png"
-e2e_log "read off the window: $(window_text)"
+e2e_log "read off the window: $(settings_text)"
 
 # The base URL now leads through a proxy that has lost its way to the provider.
 quit_app
@@ -76,11 +59,11 @@ wait_until 10 tray_icon_centre || fail "our icon did not dock in the tray"
 open_settings
 xdotool key --delay 80 Down Down Down Down Down Down
 sleep 1
-press_test_connection || fail "no \"Test connection\" button after the restart: $(window_text)"
-wait_until 15 window_reads 'web page instead' ||
-    fail "the status line does not summarise the proxy's page: $(window_text)"
+scroll_to_and_click connection || fail "no \"Test connection\" button after the restart: $(settings_text)"
+wait_until 15 settings_read 'web page instead' ||
+    fail "the status line does not summarise the proxy's page: $(settings_text)"
 cp "$E2E_DIR/screen.png" "${E2E_SHOTS:-$E2E_DIR}/proxy-page.png"
-text=$(window_text)
+text=$(settings_text)
 if grep -qi '<html\|bad gateway' <<<"$text"; then
     fail "the proxy's page is shown as it came: $text"
 fi

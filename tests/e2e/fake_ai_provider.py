@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A chat-completions endpoint on 127.0.0.1 standing in for the user's AI provider.
 
-fake_ai_provider.py DIR MESSAGE: listens on a free port, writes it to DIR/port, appends every
-request it receives, byte for byte as read from the socket (request line, headers and body),
-to DIR/requests.raw, and answers each with a comment whose message is MESSAGE.
+fake_ai_provider.py DIR MESSAGE [REFUSAL]: listens on a free port, writes it to DIR/port, appends
+every request it receives, byte for byte as read from the socket (request line, headers and
+body), to DIR/requests.raw, and answers each with a comment whose message is MESSAGE; with
+REFUSAL, it answers each with status 401 and REFUSAL as the provider's error message instead.
 """
 import json
 import pathlib
@@ -12,9 +13,12 @@ import sys
 
 folder = pathlib.Path(sys.argv[1])
 message = sys.argv[2]
+refusal = sys.argv[3] if len(sys.argv) > 3 else None
 
 
 def answer_body():
+    if refusal is not None:
+        return json.dumps({"error": {"message": refusal, "type": "invalid_request_error"}}).encode()
     comment = json.dumps({"mood": "funny", "message": message})
     return json.dumps({
         "id": "cmpl-e2e",
@@ -44,7 +48,8 @@ class Handler(socketserver.StreamRequestHandler):
             with open(folder / "requests.raw", "ab") as raw:
                 raw.write(head + body + b"\n=== end of request ===\n")
             reply = answer_body()
-            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+            status = b"401 Unauthorized" if refusal is not None else b"200 OK"
+            self.wfile.write(b"HTTP/1.1 " + status + b"\r\nContent-Type: application/json\r\n"
                              b"Content-Length: " + str(len(reply)).encode() + b"\r\n\r\n" + reply)
             self.wfile.flush()
 

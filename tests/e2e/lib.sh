@@ -601,3 +601,27 @@ click_text() {
     # shellcheck disable=SC2086
     xdotool mousemove $at click 1
 }
+
+# settings_text: the text the settings window ($SETTINGS) shows, as read.
+settings_text() {
+    local x y width height
+    read -r x y width height < <(window_geometry "$SETTINGS")
+    screen_text "${width}x${height}+${x}+${y}"
+}
+
+# settings_read PATTERN: the settings window's text matches PATTERN (any case).
+settings_read() { settings_text | grep -qi -- "$1"; }
+
+# scroll_to_and_click WORD: clicks the first WORD in the settings window, scrolling the page
+# under the pointer until it is shown (controls below the fold).
+scroll_to_and_click() {
+    local x y width height
+    read -r x y width height < <(window_geometry "$SETTINGS")
+    xdotool mousemove $((x + width / 2 + 100)) $((y + height / 2))
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        click_text "$SETTINGS" "$1" && return 0
+        xdotool click 5
+        sleep 0.3
+    done
+    return 1
+}

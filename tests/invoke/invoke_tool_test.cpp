@@ -269,14 +269,18 @@ TEST_F(InvokeTool, KeysRoundTripAndNeverShowInTheClear) {
     ASSERT_EQ(server_.requests().size(), 3u);
     EXPECT_FALSE(server_.requests()[2].header("authorization"));
 
-    // A key with a line break inside could forge headers: the request is refused unsent.
+    // A key with a line break inside could forge headers: it is refused when saved, so nothing
+    // is stored and the next request goes without a key.
     const InvokeOutcome broken = box_.run(
         "save_ai_api_key", Json{{"provider", "custom"}, {"apiKey", "sk-a\r\nX-Forged: 1"}}.dump());
-    EXPECT_EQ(broken.exitCode, 0) << broken.out;
-    const InvokeOutcome refused = box_.run("generate_activity_comment", commentArgs(request));
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.out, "provider_error: failed to parse header value");
-    EXPECT_EQ(server_.requests().size(), 3u);
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.out,
+              "The key contains a line break or another control character; paste it again");
+    EXPECT_EQ(box_.run("get_ai_key_status", custom).out, noKey);
+    EXPECT_EQ(box_.run("generate_activity_comment", commentArgs(request)).exitCode, 0);
+    ASSERT_EQ(server_.requests().size(), 4u);
+    EXPECT_FALSE(server_.requests()[3].header("authorization"));
+    EXPECT_FALSE(server_.requests()[3].header("x-forged"));
 
     for (const fs::path& file : box_.filesUnderHome()) {
         EXPECT_EQ(readText(file).find(key), std::string::npos) << file;

@@ -1,4 +1,5 @@
 #include "settings_ai/panel_rig.h"
+#include "support/planted_markup.h"
 #include "support/widget_keyboard.h"
 #include "support/widget_pictures.h"
 #include "ui/settings/page/color_tokens.h"
@@ -355,6 +356,45 @@ TEST_F(AiSection, TheTestStatusShowsItsToneAndHoldsTheButtons) {
     EXPECT_EQ(status->text().toStdString(), "network down");
     EXPECT_EQ(status->property("tone").toString(), "error");
     EXPECT_TRUE(button("Test on companion")->isEnabled());
+}
+
+// Text from outside the program is shown as written wherever the section shows it: the
+// provider's error and the model's reply in the status line, an installed program's name in
+// its exclusion chip.
+TEST_F(AiSection, OutsideTextIsShownAsWrittenNeverAsMarkup) {
+    const test::PlantedMarkup planted;
+    const auto statusShowing = [&] {
+        const std::vector<QLabel*> labels = planted.labelsShowing(root);
+        EXPECT_EQ(labels.size(), 1u);
+        return labels.empty() ? nullptr : labels.front();
+    };
+
+    rig.model->testConnection();
+    rig.host.answer("test_ai_connection", test::failure(planted.text()));
+    settle();
+    planted.expectShownLiterally(statusShowing());
+
+    rig.model->testConnection();
+    rig.host.answer("test_ai_connection",
+                    Result<test::Json>(test::Json{{"ok", true},
+                                                  {"latencyMs", 12},
+                                                  {"code", nullptr},
+                                                  {"model", "m-1"},
+                                                  {"mood", "funny"},
+                                                  {"detail", planted.text()}}));
+    settle();
+    planted.expectShownLiterally(statusShowing());
+
+    const std::string id = "/usr/bin/planted";
+    rig.host.answers["get_activity_apps"] =
+        test::always(test::Json::array({test::app(id, planted.text())}));
+    rig.model->refreshCatalogue();
+    rig.model->addExcludedApp(id);
+    rig.model->testConnection(); // the status line leaves the labels to the chip
+    settle();
+    const std::vector<QLabel*> chips = planted.labelsShowing(root);
+    ASSERT_EQ(chips.size(), 1u);
+    planted.expectShownLiterally(chips.front());
 }
 
 TEST_F(AiSection, UsageIsAskedOnWindowFocusUntilClosed) {

@@ -1,6 +1,7 @@
 #include "host/commands/command_dispatcher.h"
 #include "host/commands/qt_task_runner.h"
 #include "support/manual_clock.h"
+#include "support/planted_markup.h"
 #include "support/settings_page_rig.h"
 #include "support/settings_window_rig.h"
 #include "support/widget_keyboard.h"
@@ -437,6 +438,33 @@ TEST(SettingsWindowOpening, TheKeyboardStartsOnTheSectionsHoweverLongLoadingTook
 }
 
 using test::SettingsWindowRig;
+
+// The failure screen shows the reason as it was given, and a reason can quote a file name or
+// a system's message.
+TEST_F(SettingsView, TheFailureScreenShowsItsReasonAsWritten) {
+    const test::PlantedMarkup planted;
+    page.failed(planted.text());
+    QApplication::processEvents();
+    const std::vector<QLabel*> shown = planted.labelsShowing(*view);
+    ASSERT_EQ(shown.size(), 1u);
+    planted.expectShownLiterally(shown.front());
+}
+
+// No label of the window reads its text as markup, in any section, so that a label added
+// later for a name or a message is plain without anyone having to remember it.
+TEST(SettingsWindow, EveryLabelOfEverySectionIsPlainText) {
+    test::SettingsWindowRig rig;
+    ASSERT_EQ(rig.opened->page().phase(), SettingsPage::Phase::Ready);
+    QListWidget* list = rig.opened->view()->sectionList();
+    for (int i = 0; i < list->count(); ++i) {
+        list->setCurrentRow(i);
+        QApplication::processEvents();
+        SCOPED_TRACE(std::string(settings_page::settingsSections()[std::size_t(i)].key));
+        for (QLabel* label : rig.window->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
+}
 
 // Pictures of every section of the whole window for a look by eye: light and dark, at the
 // scale this run has (QT_SCALE_FACTOR).

@@ -16,6 +16,26 @@ namespace {
 
 using Entries = std::map<std::string, std::string>;
 
+constexpr const char* kControlCharacterInKey =
+    "The key contains a line break or another control character; paste it again";
+
+// A key is sent in a header line, where a line break would end the header and any other
+// control character is refused by the provider: such a key can only fail later, with a
+// message that no longer points at the paste. C0, DEL and C1 (U+0080-U+009F, two bytes in
+// UTF-8) are all refused.
+bool keyHoldsControlCharacter(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::mutex& storeMutex() {
     static std::mutex m;
     return m;
@@ -208,6 +228,9 @@ Result<AiKeyStatus> KeyStore::save(AiProviderId provider, const std::string& api
     const std::string trimmed = text::trimWhiteSpace(apiKey);
     if (trimmed.empty()) {
         return Result<AiKeyStatus>::failure("API key cannot be empty");
+    }
+    if (keyHoldsControlCharacter(trimmed)) {
+        return Result<AiKeyStatus>::failure(kControlCharacterInKey);
     }
     // Protected before the store is read: protecting may wait on the system keyring for a
     // while, and a store read before that wait would drop what another process saved during it.

@@ -119,6 +119,13 @@ ParsedComment parse_comment_reply(const std::string& reply, AiPersona persona,
             }
             raw = readRawComment(flattened);
         }
+        // A model that answers in the agreed shape but says nothing has nothing to say: the
+        // fallback would put the object itself in the bubble.
+        if (raw && raw->message && text::trimWhiteSpace(*raw->message).empty()) {
+            ParsedComment silent;
+            silent.mood = defaultMood(persona);
+            return silent;
+        }
         if (raw && raw->message) {
             std::string message = clean_comment_message(*raw->message);
             if (!message.empty()) {

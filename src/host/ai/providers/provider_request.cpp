@@ -10,6 +10,8 @@ using nlohmann::json;
 
 constexpr double kTemperature = 0.9;
 constexpr const char* kOllamaDefaultBase = "http://127.0.0.1:11434";
+constexpr const char* kQueryInBaseUrl =
+    "Base URL cannot contain a query (?) or a fragment (#); give the endpoint's address alone";
 
 #ifndef TIKO_PROJECT_PAGE_URL
 #define TIKO_PROJECT_PAGE_URL "https://tiko.example.com/tiko-mer"
@@ -77,6 +79,13 @@ std::string stripTrailingSlashes(std::string text) {
         text.pop_back();
     }
     return text;
+}
+
+// The path is appended to the base, so a query or fragment in it would swallow the path
+// ("/v1?key=abc" would become "/v1?key=abc/chat/completions") and a key typed there would
+// travel in the address, where proxies and logs keep it.
+bool hasQueryOrFragment(const std::string& base) {
+    return base.find_first_of("?#") != std::string::npos;
 }
 
 bool hasWebScheme(const std::string& url) {
@@ -311,6 +320,9 @@ build_provider_request(AiProviderId provider, const std::string& modelIn,
         const std::string base = stripTrailingSlashes(text::trimWhiteSpace(baseUrlIn));
         const std::string root =
             text::trimWhiteSpace(baseUrlIn).empty() ? kOllamaDefaultBase : base;
+        if (hasQueryOrFragment(base)) {
+            return error("provider_error", kQueryInBaseUrl);
+        }
         req.url = text::endsWith(root, "/api/chat") ? root : root + "/api/chat";
         if (!hasWebScheme(req.url)) {
             return error("provider_error", "Base URL must start with http:// or https://");
@@ -327,6 +339,9 @@ build_provider_request(AiProviderId provider, const std::string& modelIn,
         const std::string base = stripTrailingSlashes(text::trimWhiteSpace(baseUrlIn));
         if (base.empty()) {
             return error("provider_error", "Custom provider requires a Base URL");
+        }
+        if (hasQueryOrFragment(base)) {
+            return error("provider_error", kQueryInBaseUrl);
         }
         req.url = text::endsWith(base, "/chat/completions") ? base : base + "/chat/completions";
         if (!hasWebScheme(req.url)) {

@@ -1,6 +1,7 @@
 #include "ai_controls.h"
 
 #include "value_slider.h"
+#include "widget_parts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ StepSlider::StepSlider(settings_ai::SliderRange range, std::function<void(double
     : QWidget(parent)
     , changed_(std::move(changed))
     , slider_(new ValueSlider(range.min, range.max, range.step, 1, this))
-    , value_(new QLabel(this)) {
+    , value_(plainLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     value_->setProperty("role", "value");

@@ -3,6 +3,7 @@
 #include "ai_controls.h"
 #include "ui/settings/ai/ai_panel_model.h"
 #include "ui/settings/ai/panel_labels.h"
+#include "widget_parts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -27,7 +28,7 @@ AiExclusionsView::AiExclusionsView(settings_ai::AiPanelModel& model, QWidget* pa
     , chipGroup_(new QWidget(this))
     , chipList_(new QVBoxLayout(chipGroup_))
     , keywords_(new QPlainTextEdit(this))
-    , failed_(new QLabel(qt(labels::kExclusionCatalogueFailed), this)) {
+    , failed_(plainLabel(qt(labels::kExclusionCatalogueFailed), this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -110,7 +111,7 @@ void AiExclusionsView::showChips(const std::vector<settings_ai::ExclusionChip>& 
         frame->setProperty("role", "chip");
         auto* line = new QHBoxLayout(frame);
         line->setContentsMargins(10, 2, 2, 2);
-        line->addWidget(new QLabel(QString::fromStdString(chip.label), frame), 1);
+        line->addWidget(plainLabel(QString::fromStdString(chip.label), frame), 1);
         auto* remove = ai_controls::makeButton(labels::kChipRemoveButton, "chip", frame);
         remove->setAccessibleName(QString::fromStdString(chip.removeName));
         const std::string appId = chip.appId;

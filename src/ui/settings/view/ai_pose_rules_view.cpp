@@ -4,6 +4,7 @@
 #include "ai_rule_controls.h"
 #include "ui/settings/ai/ai_panel_model.h"
 #include "ui/settings/ai/panel_labels.h"
+#include "widget_parts.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -25,7 +26,7 @@ namespace {
 constexpr int kAppColumn = 2;
 
 QLabel* columnTitle(std::size_t column, QWidget* parent) {
-    auto* title = new QLabel(qt(labels::kRuleColumns[column]), parent);
+    auto* title = plainLabel(qt(labels::kRuleColumns[column]), parent);
     title->setProperty("role", "muted");
     return title;
 }
@@ -35,13 +36,13 @@ QLabel* columnTitle(std::size_t column, QWidget* parent) {
 AiPoseRulesView::AiPoseRulesView(settings_ai::AiPanelModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
-    , empty_(new QLabel(qt(labels::kNoRules), this))
+    , empty_(plainLabel(qt(labels::kNoRules), this))
     , table_(new QWidget(this))
     , tableLayout_(new QVBoxLayout(table_))
     , add_(ai_controls::makeButton(labels::kAddRuleButton, "normal", this))
     , filter_(ai_controls::makeField(labels::kRuleFilterName, this))
     , refresh_(ai_controls::makeButton("", "normal", this))
-    , note_(new QLabel(this)) {
+    , note_(plainLabel(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

@@ -1,5 +1,7 @@
 #include "ai_row.h"
 
+#include "widget_parts.h"
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -9,12 +11,12 @@ AiRow::AiRow(const QString& label, QWidget* control, Shape shape, QWidget* paren
     : QWidget(parent)
     , shape_(shape)
     , grid_(new QGridLayout(this))
-    , hint_(new QLabel(this))
+    , hint_(plainLabel(this))
     , control_(control) {
     grid_->setContentsMargins(0, 8, 0, 8);
     grid_->setHorizontalSpacing(16);
     grid_->setVerticalSpacing(4);
-    auto* title = new QLabel(label, this);
+    auto* title = plainLabel(label, this);
     title->setProperty("role", "label");
     title->setWordWrap(true);
     hint_->setProperty("role", "muted");

@@ -8,6 +8,7 @@
 #include "ui/settings/ai/ai_panel_model.h"
 #include "ui/settings/ai/panel_labels.h"
 #include "value_slider.h"
+#include "widget_parts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -126,7 +127,7 @@ void AiSectionView::build() {
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(18, 14, 18, 10);
     column->setSpacing(0);
-    auto* title = new QLabel(qt(labels::kBlockTitle), frame);
+    auto* title = plainLabel(qt(labels::kBlockTitle), frame);
     title->setProperty("role", "blockTitle");
     column->addWidget(title);
     outer->addWidget(frame);
@@ -186,7 +187,7 @@ void AiSectionView::build() {
 
     testConnection_ = ai_controls::makeButton(labels::kTestConnectionButton, "normal", frame);
     testOnCompanion_ = ai_controls::makeButton(labels::kTestOnCompanionButton, "primary", frame);
-    status_ = new QLabel(frame);
+    status_ = plainLabel(frame);
     status_->setProperty("role", "status");
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,12 +1,14 @@
 #include "alarm_section_view.h"
 
+#include "widget_parts.h"
+
 #include <QLabel>
 
 namespace tiko::ui::settings_view {
 
 AlarmSectionView::AlarmSectionView(ScheduleSectionDeps deps, QWidget* parent)
     : ScheduleCardsSection(std::move(deps), QStringLiteral("Alarms"), parent)
-    , note_(new QLabel(this)) {
+    , note_(plainLabel(this)) {
     note_->setProperty("role", "muted");
     note_->setWordWrap(true);
     below()->addWidget(note_);

@@ -1,5 +1,7 @@
 #include "blocks_view.h"
 
+#include "widget_parts.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -47,7 +49,7 @@ void BlocksView::build(const std::vector<settings_page::Block>& blocks) {
         auto* column = new QVBoxLayout(frame);
         column->setContentsMargins(18, 14, 18, 10);
         column->setSpacing(0);
-        auto* title = new QLabel(QString::fromStdString(block.title), frame);
+        auto* title = plainLabel(QString::fromStdString(block.title), frame);
         title->setProperty("role", "blockTitle");
         column->addWidget(title);
         for (const settings_page::Row& row : block.rows) {

@@ -129,7 +129,7 @@ QWidget* PhotoImporterView::buildSheetPart() {
     auto* grid = new QGridLayout();
     for (int i = 0; i < sheets::kAskedCellCount; ++i) {
         auto* box = new QVBoxLayout();
-        Cell cell{new QLabel(slicedPart_), labelOf(QString(), "muted", slicedPart_)};
+        Cell cell{plainLabel(slicedPart_), labelOf(QString(), "muted", slicedPart_)};
         cell.picture->setFixedSize(kCellSide, kCellSide);
         cell.picture->setAlignment(Qt::AlignCenter);
         cell.slot->setAlignment(Qt::AlignHCenter);

@@ -18,7 +18,7 @@ PosePreviewCard::PosePreviewCard(const QString& label, const QString& motionKind
                                  std::array<QPixmap, 4> frames, int framePeriodMs, QWidget* parent)
     : QFrame(parent)
     , frames_(std::move(frames))
-    , picture_(new QLabel(this))
+    , picture_(plainLabel(this))
     , timer_(new QTimer(this)) {
     setProperty("role", "ruleCard");
     setAccessibleName(label);

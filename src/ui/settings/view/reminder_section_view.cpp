@@ -1,12 +1,14 @@
 #include "reminder_section_view.h"
 
+#include "widget_parts.h"
+
 #include <QLabel>
 
 namespace tiko::ui::settings_view {
 
 ReminderSectionView::ReminderSectionView(ScheduleSectionDeps deps, QWidget* parent)
     : ScheduleCardsSection(std::move(deps), QStringLiteral("Reminders"), parent)
-    , empty_(new QLabel(this)) {
+    , empty_(plainLabel(this)) {
     empty_->setProperty("role", "muted");
     empty_->hide();
     above()->addWidget(empty_);

@@ -2,6 +2,7 @@
 
 #include "toggle_switch.h"
 #include "value_slider.h"
+#include "widget_parts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,8 +43,8 @@ RowView::RowView(const Row& row, RowCallbacks callbacks, QWidget* parent)
     , row_(row)
     , callbacks_(std::move(callbacks))
     , grid_(new QGridLayout(this))
-    , label_(new QLabel(this))
-    , hint_(new QLabel(this)) {
+    , label_(plainLabel(this))
+    , hint_(plainLabel(this)) {
     setObjectName(QString::fromStdString(row.key));
     grid_->setContentsMargins(0, 8, 0, 8);
     grid_->setHorizontalSpacing(16);
@@ -77,7 +78,7 @@ void RowView::buildControl() {
         layout->setContentsMargins(0, 0, 0, 0);
         const settings_page::SliderSpec spec = *row_.slider;
         slider_ = new ValueSlider(spec.min, spec.max, spec.step, shownPerUnit(spec.format), box);
-        sliderValue_ = new QLabel(box);
+        sliderValue_ = plainLabel(box);
         sliderValue_->setProperty("role", "value");
         sliderValue_->setMinimumWidth(sliderValue_->fontMetrics().horizontalAdvance("0000 min"));
         sliderValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

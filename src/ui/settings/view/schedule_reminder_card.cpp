@@ -2,6 +2,7 @@
 
 #include "schedule_card_widgets.h"
 #include "schedule_choice_box.h"
+#include "widget_parts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ ReminderCardWidget::ReminderCardWidget(schedule_editors::ReminderEditors& editor
     message_ = new QLineEdit(this);
     message_->setMinimumWidth(220);
     messageRow_ = new ScheduleFieldRow(QStringLiteral("Message"), message_, shell_);
-    quoted_ = new QLabel(this);
+    quoted_ = plainLabel(this);
     quoted_->setProperty("role", "muted");
     quoted_->setWordWrap(true);
 
@@ -58,7 +59,7 @@ ReminderCardWidget::ReminderCardWidget(schedule_editors::ReminderEditors& editor
     everyLine->setContentsMargins(0, 0, 0, 0);
     every_ = new QSlider(Qt::Horizontal, everyBox);
     every_->setMinimumWidth(160);
-    everyText_ = new QLabel(everyBox);
+    everyText_ = plainLabel(everyBox);
     everyText_->setProperty("role", "value");
     everyText_->setMinimumWidth(everyText_->fontMetrics().horizontalAdvance("0000 min"));
     everyText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

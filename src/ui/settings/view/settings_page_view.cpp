@@ -6,6 +6,7 @@
 #include "settings_style.h"
 #include "update_link.h"
 #include "wheel_guard.h"
+#include "widget_parts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -30,7 +31,7 @@ using settings_page::SettingsPage;
 namespace {
 
 QLabel* mutedLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = plainLabel(text, parent);
     label->setProperty("role", "muted");
     label->setWordWrap(true);
     return label;
@@ -41,13 +42,13 @@ QWidget* brandOf(QWidget* parent) {
     auto* row = new QHBoxLayout(brand);
     row->setContentsMargins(4, 4, 4, 12);
     row->setSpacing(10);
-    auto* picture = new QLabel(brand);
+    auto* picture = plainLabel(brand);
     const QPixmap thumbnail(QStringLiteral(":/characters/tobble/thumbnail.png"));
     picture->setPixmap(thumbnail.scaled(38, 38, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setFixedSize(38, 38);
     auto* words = new QVBoxLayout();
     words->setSpacing(0);
-    auto* name = new QLabel(QStringLiteral("Tiko Mer"), brand);
+    auto* name = plainLabel(QStringLiteral("Tiko Mer"), brand);
     name->setProperty("role", "brandName");
     words->addWidget(name);
     words->addWidget(mutedLabel(QStringLiteral("Companion settings"), brand));
@@ -112,9 +113,9 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     failure_ = new QWidget(screens_);
     auto* failureColumn = new QVBoxLayout(failure_);
     failureColumn->setContentsMargins(32, 32, 32, 32);
-    auto* failureHeading = new QLabel(QStringLiteral("Settings unavailable"), failure_);
+    auto* failureHeading = plainLabel(QStringLiteral("Settings unavailable"), failure_);
     failureHeading->setProperty("role", "heading");
-    failureText_ = new QLabel(failure_);
+    failureText_ = plainLabel(failure_);
     failureText_->setWordWrap(true);
     failureColumn->addWidget(failureHeading);
     failureColumn->addWidget(failureText_);
@@ -147,7 +148,7 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     column_ = columnLayout;
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(6);
-    heading_ = new QLabel(column);
+    heading_ = plainLabel(column);
     heading_->setProperty("role", "heading");
     header_ = mutedLabel(QString(), column);
     columnLayout->addWidget(heading_);
@@ -175,7 +176,7 @@ SettingsPageView::SettingsPageView(SettingsPage& page, bool dark, QWidget* paren
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(kPanelMargin, 6, 18, 8);
     footerRow->addStretch(1);
-    toast_ = new QLabel(footer);
+    toast_ = plainLabel(footer);
     toast_->setObjectName(QStringLiteral("toast"));
     toast_->setAttribute(Qt::WA_Hover);
     toast_->setWordWrap(true);

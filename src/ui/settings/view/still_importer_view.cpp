@@ -52,7 +52,7 @@ StillImporterView::StillImporterView(settings_avatars::StillImporterPorts ports,
     grid->setColumnStretch(1, 1);
     int row = 0;
     for (const auto& slot : stillSlots()) {
-        Line line{new QLabel(this), labelOf(QString(), "muted", this),
+        Line line{plainLabel(this), labelOf(QString(), "muted", this),
                   buttonOf(QStringLiteral("Choose"), "", this)};
         line.preview->setFixedSize(kPreviewSide, kPreviewSide);
         line.preview->setAlignment(Qt::AlignCenter);

@@ -8,8 +8,19 @@
 
 namespace tiko::ui::settings_view {
 
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QLabel* plainLabel(QWidget* parent) {
+    return plainLabel(QString(), parent);
+}
+
 QLabel* labelOf(const QString& text, const char* role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = plainLabel(text, parent);
     label->setProperty("role", role);
     label->setWordWrap(true);
     return label;

@@ -12,7 +12,12 @@ class QWidget;
 
 namespace tiko::ui::settings_view {
 
-// A word-wrapped label styled by its role ("label", "muted", "error", "blockTitle", …).
+// A label that shows its text exactly as written. Every label here is one: a reply, an error, a
+// window title or a file name can carry markup, and rendered rich text would draw it, make a
+// link of it or load the file an image tag names.
+QLabel* plainLabel(const QString& text, QWidget* parent);
+QLabel* plainLabel(QWidget* parent);
+// A word-wrapped plain label styled by its role ("label", "muted", "error", "blockTitle", …).
 QLabel* labelOf(const QString& text, const char* role, QWidget* parent);
 // A button styled by its tone ("primary", "danger", or "" for a plain one); Enter in a field
 // never presses it.
