@@ -8,6 +8,7 @@
 #include "host/avatars/avatar_commands.h"
 #include "host/lib/app_paths.h"
 #include "host/logging/log_file.h"
+#include "host/migration/legacy_carry_over.h"
 #include "host/platform/linux/xdg_autostart.h"
 #include "support/avatar_fixtures.h"
 #include "support/manual_clock.h"
@@ -186,8 +187,9 @@ TEST(PrivateFiles, StartClosesWhatAnOlderVersionLeftOpen) {
     EXPECT_EQ(modeOf(home / "elsewhere"), 0644u);
 }
 
-// The writers close files they reopen, not only the ones they create: the log goes on in the
-// file an older version made, and SQLite's files follow the database's mode.
+// The writers close files they reopen or copy, not only the ones they create: the log goes on in
+// the file an older version made, SQLite's files follow the database's mode, and a file carried
+// over from the earlier program's folder does not keep its open mode.
 TEST(PrivateFiles, ReopenedFilesAreClosedToOthers) {
     Umask debianDefault(022);
     test::ScratchDir scratch;
@@ -207,6 +209,11 @@ TEST(PrivateFiles, ReopenedFilesAreClosedToOthers) {
     ASSERT_TRUE(reopened) << reopened.error();
     std::shared_ptr<db::Database> shared = std::move(reopened).value();
     ASSERT_TRUE(settings::SettingsRepository(shared, capture).saveSettings({}));
+
+    makeFolderWithMode(scratch / "earlier", 0755);
+    writeWithMode(scratch / "earlier" / "character.json", 0644);
+    host::migration::CarryOverFiles carryOver;
+    ASSERT_TRUE(carryOver.copyFile(scratch / "earlier" / "character.json", dir / "carried.json"));
     EXPECT_EQ(openEntriesUnder(dir), "");
 }
 
