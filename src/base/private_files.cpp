@@ -36,12 +36,7 @@ std::FILE* openPrivateForAppend(const fs::path& file) {
     return _wfopen(file.c_str(), L"ab");
 }
 
-Status preparePrivateFile(const fs::path& file) {
-    std::FILE* f = _wfopen(file.c_str(), L"ab");
-    if (f == nullptr) {
-        return Status::failure(std::strerror(errno));
-    }
-    std::fclose(f);
+Status preparePrivateFile(const fs::path&) {
     return {};
 }
 
@@ -134,14 +129,21 @@ std::FILE* openPrivateForAppend(const fs::path& file) {
 }
 
 Status preparePrivateFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, kPrivateFile);
-    if (fd < 0) {
+    // A file that exists is never opened here: closing any descriptor of a file drops every
+    // POSIX lock this process holds on it, and another connection of ours may hold SQLite's.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) {
+        return makePrivate(file);
+    }
+    if (errno != ENOENT) {
         return failedOn(file, errno);
     }
-    const bool closed = closeToOthers(fd);
-    const int error = errno;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
+    if (fd < 0) {
+        return errno == EEXIST ? makePrivate(file) : failedOn(file, errno);
+    }
     ::close(fd);
-    return closed ? Status() : failedOn(file, error);
+    return {};
 }
 
 #endif

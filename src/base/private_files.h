@@ -31,7 +31,8 @@ Status makeTreePrivate(const std::filesystem::path& root);
 std::FILE* openPrivateForAppend(const std::filesystem::path& file);
 
 // Creates an empty file open to its owner only when it is missing, and closes an existing one
-// to others: for files another library creates with its own mode (SQLite's database).
+// to others without opening it: for files another library creates with its own mode and may
+// hold locks on (SQLite's database). Does nothing on Windows.
 Status preparePrivateFile(const std::filesystem::path& file);
 
 } // namespace tiko

@@ -18,10 +18,13 @@
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/settings/settings_repository.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tiko {
 namespace {
@@ -215,6 +218,52 @@ TEST(PrivateFiles, ReopenedFilesAreClosedToOthers) {
     host::migration::CarryOverFiles carryOver;
     ASSERT_TRUE(carryOver.copyFile(scratch / "earlier" / "character.json", dir / "carried.json"));
     EXPECT_EQ(openEntriesUnder(dir), "");
+}
+
+// Whether another process sees a write lock on the first byte of `file`.
+bool othersSeeALockOn(const fs::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_len = 1;
+        const bool held = fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Making the database private must leave the locks of a connection already open in this process
+// alone: closing any descriptor of a file drops every POSIX lock the process holds on it, and
+// SQLite's connections lock the database that way. The lock here stands in for theirs, on a
+// byte SQLite never locks itself.
+TEST(PrivateFiles, OpeningTheDatabaseAgainKeepsTheLocksThisProcessHolds) {
+    test::ScratchDir scratch;
+    const fs::path file = scratch / "companion.db";
+    test::PageLogCapture capture;
+    ui::PageLogger pageLog("DB", capture);
+    auto first = db::openCompanionDatabase(scratch.path(), pageLog);
+    ASSERT_TRUE(first) << first.error();
+    fs::permissions(file, fs::perms(0644), fs::perm_options::replace);
+
+    const int held = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
+    ASSERT_TRUE(othersSeeALockOn(file));
+
+    auto second = db::openCompanionDatabase(scratch.path(), pageLog);
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_TRUE(othersSeeALockOn(file)) << "the second open dropped the lock";
+    ::close(held);
 }
 
 } // namespace
