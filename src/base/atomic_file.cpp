@@ -17,6 +17,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -102,12 +103,25 @@ Status writeFileAtomically(const fs::path& target, std::string_view bytes,
     const fs::path temp = target.parent_path() / name;
 #ifdef _WIN32
     std::FILE* f = _wfopen(temp.c_str(), L"wbx");
-#else
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
-#endif
     if (f == nullptr) {
         return Status::failure(std::strerror(errno));
     }
+#else
+    // Open to its owner only from the first byte, whatever the umask: it takes the target's
+    // place, and everything written this way is the user's own.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return Status::failure(std::strerror(errno));
+    }
+    std::FILE* f = ::fchmod(fd, 0600) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (f == nullptr) {
+        const int openErrno = errno;
+        ::close(fd);
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return Status::failure(std::strerror(openErrno));
+    }
+#endif
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int writeErrno = errno;
     const bool flushed = written && std::fflush(f) == 0 && flushToDisk(f) == 0;

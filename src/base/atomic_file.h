@@ -20,7 +20,7 @@ using FolderSync = std::function<Status(const std::filesystem::path& folder)>;
 // see either the old or the new contents, never a mix, and the new contents survive a power
 // cut once this returns. On failure before the rename the old file is untouched and the
 // temporary file is gone; a failure to flush the folder is reported although the new contents
-// are in place. The folder must exist.
+// are in place. The folder must exist. On POSIX the new file is open to its owner only (0600).
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 // The same with another way to flush the folder.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,

@@ -77,6 +77,21 @@ TEST(RuntimeStart, APageClosedBeforeItsUpdateCheckMakesNone) {
     EXPECT_EQ(sim.commands.count("check_for_update"), 0);
 }
 
+// Switched off, the check is never made: nothing goes to the project's site, and no window is
+// told anything.
+TEST(RuntimeStart, NoUpdateCheckWhileTheUserHasSwitchedItOff) {
+    ScratchDir dir;
+    RuntimeSim sim(dir.path());
+    sim.storeSettings({{"general", {{"checkForUpdates", false}}}});
+    int told = 0;
+    sim.bus.subscribe(events::kUpdateAvailable,
+                      [&told](const host::EventBus::Payload&) { ++told; });
+    sim.start();
+    sim.runFor(60);
+    EXPECT_EQ(sim.commands.count("check_for_update"), 0);
+    EXPECT_EQ(told, 0);
+}
+
 TEST(RuntimeStart, AnUnchangedFirstFrameSendsNothing) {
     ScratchDir dir;
     RuntimeSim sim(dir.path());

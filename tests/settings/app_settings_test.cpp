@@ -10,7 +10,8 @@ TEST(AppSettings, DefaultDocumentIsCompactWithGroupsAndKeysInOrder) {
     EXPECT_EQ(
         toStoredText(AppSettings{}),
         R"({"general":{"startWithComputer":false,"launchMinimized":false,"soundEnabled":true,)"
-        R"("companionVisible":true,"hideDuringFullscreen":true},"character":{"characterId":)"
+        R"("companionVisible":true,"hideDuringFullscreen":true,"checkForUpdates":true},)"
+        R"("character":{"characterId":)"
         R"("tobble","scale":1,)"
         R"("speedMultiplier":1,"animationSpeed":1,"autonomousBehavior":true,"avatarRevision":0},)"
         R"("display":{"mode":"primary","specificDisplayId":null,"allowMonitorTransitions":true,)"
@@ -86,6 +87,9 @@ TEST(AppSettings, RepairsEachKeyByItsRule) {
         {R"({"general":{"hideDuringFullscreen":"false"}})", "/general/hideDuringFullscreen",
          "true"},
         {R"({"general":{"hideDuringFullscreen":false}})", "/general/hideDuringFullscreen", "false"},
+        {R"({"general":{"checkForUpdates":"off"}})", "/general/checkForUpdates", "true"},
+        {R"({"general":{"checkForUpdates":null}})", "/general/checkForUpdates", "true"},
+        {R"({"general":{"checkForUpdates":false}})", "/general/checkForUpdates", "false"},
         // lists
         {R"({"ai":{"excludedApps":["  steam ",3,"",null,"app:c:\\x.exe"]}})", "/ai/excludedApps",
          R"(["steam","app:c:\\x.exe"])"},

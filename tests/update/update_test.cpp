@@ -1,11 +1,14 @@
 #include "announced_versions.h"
+#include "host/update/joined_check.h"
 #include "host/update/test_endpoint.h"
 #include "host/update/update_commands.h"
 #include "host/update/version.h"
 #include "loopback_server.h"
 
 #include <QtGlobal>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tiko::update {
 namespace {
@@ -89,6 +92,50 @@ TEST(VersionCheck, TimeOutAndNoConnection) {
         refused.error().rfind("error sending request for url (" + options.endpointUrl + "): ", 0),
         0u)
         << refused.error();
+}
+
+// Requests that arrive while a check is under way share it: the endpoint hears one request and
+// every caller gets its answer, whichever of their works runs first. Once it has answered, the
+// next request asks again.
+TEST(VersionCheck, RequestsWhileOneRunsJoinIt) {
+    LoopbackServer server;
+    CannedResponse slow(200, R"({"version": "999.0.0"})");
+    slow.answerAfter = std::chrono::milliseconds(300);
+    server.respondWith(slow);
+    VersionCheckOptions options;
+    options.endpointUrl = server.baseUrl() + "/tiko-mer?version";
+    std::atomic<int> runs = 0;
+    const auto joined = std::make_shared<JoinedVersionCheck>([&runs](const VersionCheckOptions& o) {
+        ++runs;
+        return check_for_update(o);
+    });
+
+    // As the settings window asks when it opens and again when it gains focus.
+    auto opening = joined->join(options);
+    auto focus = joined->join(options);
+    std::string answers[2];
+    std::thread first([&] { answers[0] = opening().value().dump(); });
+    std::thread second([&] { answers[1] = focus().value().dump(); });
+    first.join();
+    second.join();
+    EXPECT_EQ(answers[0], "true");
+    EXPECT_EQ(answers[1], "true");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    // A failure is shared the same way, and is not kept for the next request.
+    server.respondWith({500, "down"});
+    auto failing = joined->join(options);
+    auto joining = joined->join(options);
+    const auto failed = failing();
+    ASSERT_FALSE(failed);
+    ASSERT_FALSE(joining());
+    EXPECT_EQ(joining().error(), failed.error());
+    EXPECT_EQ(runs, 2);
+    server.respondWith({200, R"({"version": "0.0.1"})"});
+    EXPECT_EQ(joined->join(options)().value().dump(), "false");
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 // TIKO_MER_VERSION_ENDPOINT may point the check at a local server, never at another machine.

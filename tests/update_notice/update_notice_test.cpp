@@ -40,7 +40,7 @@ struct NoticeRig {
 // What happens to an open settings window, in order. Checks are numbered as they were sent: 0
 // at opening, then one at each gain of focus.
 struct Step {
-    enum Kind { Focus, Event, Answer, Fail, Close } kind;
+    enum Kind { Focus, Event, Answer, Fail, Close, SwitchOff, SwitchOn } kind;
     int check = 0;
     bool newer = false;
 };
@@ -58,6 +58,13 @@ Step fail(int check) {
 }
 Step closeWindow() {
     return {Step::Close};
+}
+// The user flips "Check for updates".
+Step switchOff() {
+    return {Step::SwitchOff};
+}
+Step switchOn() {
+    return {Step::SwitchOn};
 }
 
 struct Ordering {
@@ -90,6 +97,10 @@ TEST_P(UpdateNoticeOrderings, TheLatestWordWins) {
             break;
         case Step::Close:
             rig.notice.close();
+            break;
+        case Step::SwitchOff:
+        case Step::SwitchOn:
+            rig.notice.allow(step.kind == Step::SwitchOn);
             break;
         }
     }
@@ -128,7 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  0},
         Ordering{"ClosedWindowHearsNoEvents", {closeWindow(), event(true)}, false, 1, 0},
-        Ordering{"ClosedWindowAsksNoMore", {closeWindow(), gainFocus()}, false, 1, 0}),
+        Ordering{"ClosedWindowAsksNoMore", {closeWindow(), gainFocus()}, false, 1, 0},
+        Ordering{"SwitchedOffForgetsTheAnswer", {answer(0, true), switchOff()}, false, 1, 0},
+        Ordering{"SwitchedOffDropsTheCheckInFlight", {switchOff(), answer(0, true)}, false, 1, 0},
+        Ordering{"SwitchedOffDropsFailuresQuietly", {switchOff(), fail(0)}, false, 1, 0},
+        Ordering{"SwitchedOffAsksAndHearsNothing",
+                 {answer(0, false), switchOff(), gainFocus(), event(true)},
+                 false,
+                 1,
+                 0},
+        Ordering{"SwitchedOnAsksAtOnce", {switchOff(), switchOn(), answer(1, true)}, true, 2, 0},
+        Ordering{"SwitchedOnDropsTheCheckFromBefore",
+                 {switchOff(), switchOn(), answer(0, true)},
+                 false,
+                 2,
+                 0},
+        Ordering{"SwitchedOnInAClosedWindowAsksNothing",
+                 {switchOff(), closeWindow(), switchOn()},
+                 false,
+                 1,
+                 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(UpdateNotice, ListenersHearEachChangeAndTheLinkAsksForTheUpdateSection) {
@@ -149,6 +179,19 @@ TEST(UpdateNotice, ListenersHearEachChangeAndTheLinkAsksForTheUpdateSection) {
     EXPECT_EQ(opened[0]->args.dump(), R"({"update":true})");
     rig.commands.answer("open_project_page", 0, Result<Json>::failure("no browser"));
     EXPECT_TRUE(rig.log.contains("[APP] Could not open the project page Error: no browser"));
+}
+
+// A window opened with the switch off sends the project's site nothing, whatever happens.
+TEST(UpdateNotice, OpenedWithTheSwitchOffItNeverAsks) {
+    NoticeRig rig;
+    rig.notice.allow(false);
+    rig.notice.open();
+    rig.focus.gain();
+    rig.tell(true);
+    EXPECT_EQ(rig.checks(), 0);
+    EXPECT_FALSE(rig.notice.available());
+    rig.notice.allow(true);
+    EXPECT_EQ(rig.checks(), 1);
 }
 
 TEST(UpdateNotice, AWindowThatCannotBeWatchedStillAsksOnceAndHearsTheCompanion) {

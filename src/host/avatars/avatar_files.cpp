@@ -1,6 +1,7 @@
 #include "avatar_files.h"
 
 #include "base/atomic_file.h"
+#include "base/private_files.h"
 #include "host/activity/unicode/unicode_text.h"
 
 #include <algorithm>
@@ -88,9 +89,7 @@ Status DiskAvatarFiles::replaceFile(const fs::path& file, std::string_view bytes
 }
 
 Status DiskAvatarFiles::createDirectories(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return fromErrorCode(ec);
+    return createPrivateFolders(folder);
 }
 
 Status DiskAvatarFiles::removeAll(const fs::path& path) {

@@ -2,6 +2,7 @@
 
 #include "host/activity/get_active_window.h"
 #include "host/activity/get_fullscreen_display.h"
+#include "host/update/joined_check.h"
 
 #ifdef _WIN32
 #include "host/platform/windows/win_foreground_probe.h"
@@ -61,10 +62,11 @@ void registerAiCommands(CommandDispatcher& d, const ai::AiCommandContext& contex
 
 void registerUpdateCommands(CommandDispatcher& d, const update::VersionCheckOptions& options,
                             update::VersionCheckRunner runCheck) {
-    d.addAsync("check_for_update",
-               [options, runCheck = std::move(runCheck)](const CommandArgs&) -> AsyncWork {
-                   return [options, runCheck] { return runCheck(options); };
-               });
+    // At most one check at a time: a request while one runs gets that one's answer.
+    auto joined = std::make_shared<update::JoinedVersionCheck>(std::move(runCheck));
+    d.addAsync("check_for_update", [options, joined](const CommandArgs&) -> AsyncWork {
+        return joined->join(options);
+    });
     d.addSync("open_project_page",
               [](const CommandArgs& a) { return update::open_project_page(a.boolean("update")); });
 }

@@ -1,10 +1,12 @@
 #include "app_paths.h"
 
+#include "base/private_files.h"
 #include "host/app_identity.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
+#include <vector>
 
 #ifdef _WIN32
 #include "host/platform/windows/known_folders.h"
@@ -63,6 +65,28 @@ AppPaths resolveAppPaths() {
 #endif
     p.logFile = p.localData / "logs" / (std::string(identity::kProductName) + ".log");
     return p;
+}
+
+Status makeAppFoldersPrivate(const AppPaths& paths) {
+    Status first;
+    auto keepFirst = [&first](Status done) {
+        if (!done && first) {
+            first = std::move(done);
+        }
+    };
+    std::vector<fs::path> roots = {paths.appData, paths.localData};
+    const auto under = [](const fs::path& inner, const fs::path& outer) {
+        const auto rel = inner.lexically_relative(outer);
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    if (!under(paths.instanceDir, paths.localData)) {
+        roots.push_back(paths.instanceDir);
+    }
+    for (const auto& root : roots) {
+        keepFirst(createPrivateFolders(root));
+        keepFirst(makeTreePrivate(root));
+    }
+    return first;
 }
 
 } // namespace tiko::host

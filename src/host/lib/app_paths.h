@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <filesystem>
 
 namespace tiko::host {
@@ -22,5 +24,10 @@ struct AppPaths {
 // Resolves the folders from the platform's conventions: on Windows the roaming and local
 // application data folders; on Linux the XDG data, state, runtime and config homes.
 AppPaths resolveAppPaths();
+
+// Creates the data and state folders open to their owner only, and closes to others whatever
+// an older version left in them (folders 755, files 644 under the usual umask), along with the
+// instance folder when it lives elsewhere. Reports the first failure; the rest are still tried.
+Status makeAppFoldersPrivate(const AppPaths& paths);
 
 } // namespace tiko::host

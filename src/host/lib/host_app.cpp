@@ -92,14 +92,10 @@ int runHost(QApplication& app) {
     }
 
     // The database lives in the application data folder; make sure it exists before any page
-    // opens it.
-    {
-        std::error_code ec;
-        std::filesystem::create_directories(paths.appData, ec);
-        if (ec) {
-            logger.error(log::target::kRoot,
-                         "[APP] Couldn't create app config dir: " + ec.message());
-        }
+    // opens it, and that it and the state folder are this user's alone.
+    if (Status made = makeAppFoldersPrivate(paths); !made) {
+        logger.error(log::target::kRoot,
+                     "[APP] Couldn't make the app folders private: " + made.error());
     }
 
     // Switched on and off by the settings page.

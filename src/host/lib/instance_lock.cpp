@@ -1,5 +1,7 @@
 #include "instance_lock.h"
 
+#include "base/private_files.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +24,8 @@ namespace tiko::host {
 namespace fs = std::filesystem;
 
 Status ensurePrivateFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        return Status::failure("could not create " + folder.string() + ": " + ec.message());
+    if (Status made = createPrivateFolders(folder); !made) {
+        return Status::failure("could not create " + made.error());
     }
 #ifndef _WIN32
     struct stat st {};

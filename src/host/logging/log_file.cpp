@@ -1,6 +1,7 @@
 #include "log_file.h"
 
 #include "base/printable_line.h"
+#include "base/private_files.h"
 
 #include <chrono>
 #include <cstdio>
@@ -71,17 +72,13 @@ bool SizeLimitedLogFile::reopen() {
         std::fclose(file_);
         file_ = nullptr;
     }
-#ifdef _WIN32
-    file_ = _wfopen(path_.c_str(), L"ab");
-#else
-    file_ = std::fopen(path_.c_str(), "ab");
-#endif
+    file_ = openPrivateForAppend(path_);
     return file_ != nullptr;
 }
 
 bool SizeLimitedLogFile::open() {
     std::error_code ec;
-    fs::create_directories(path_.parent_path(), ec);
+    (void)createPrivateFolders(path_.parent_path());
     if (currentSize() >= limit_) {
         fs::remove(path_, ec);
     }

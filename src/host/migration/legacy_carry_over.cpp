@@ -1,6 +1,7 @@
 #include "legacy_carry_over.h"
 
 #include "base/atomic_file.h"
+#include "base/private_files.h"
 
 #include <random>
 
@@ -64,9 +65,7 @@ bool CarryOverFiles::isDirectory(const fs::path& p) {
 }
 
 Status CarryOverFiles::createDirectories(const fs::path& p) {
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    return ec ? Status::failure(ec.message()) : Status{};
+    return createPrivateFolders(p);
 }
 
 Status CarryOverFiles::copyFile(const fs::path& from, const fs::path& to) {
@@ -75,6 +74,11 @@ Status CarryOverFiles::copyFile(const fs::path& from, const fs::path& to) {
         to.parent_path() / ("." + to.filename().string() + "." + std::to_string(rng()) + ".tmp");
     std::error_code ec;
     fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    // A copy takes the old file's mode, which the old version left open to everyone.
+    if (!ec) {
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace, ec);
+    }
     if (!ec) {
         fs::rename(temp, to, ec);
     }

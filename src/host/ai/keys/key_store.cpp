@@ -1,6 +1,7 @@
 #include "key_store.h"
 
 #include "base/atomic_file.h"
+#include "base/private_files.h"
 #include "host/activity/unicode/unicode_text.h"
 
 #include <map>
@@ -108,10 +109,8 @@ ReadOutcome readEntries(const fs::path& file) {
 }
 
 Status writeEntries(const fs::path& dir, const fs::path& file, const Entries& entries) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        return Status::failure("Could not create app data directory: " + ec.message());
+    if (Status made = createPrivateFolders(dir); !made) {
+        return Status::failure("Could not create app data directory: " + made.error());
     }
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     for (const auto& [name, value] : entries) {

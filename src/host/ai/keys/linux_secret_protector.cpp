@@ -1,6 +1,7 @@
 #include "linux_secret_protector.h"
 
 #include "base/atomic_file.h"
+#include "base/private_files.h"
 #include "host/ai/keys/base64.h"
 
 #include <cerrno>
@@ -362,10 +363,8 @@ std::optional<std::string> LinuxSecretProtector::fileKey(bool create, std::strin
     }
     if (!create)
         return std::nullopt;
-    std::error_code ec;
-    fs::create_directories(localDataDir_, ec);
-    if (ec) {
-        *error = ec.message();
+    if (Status made = createPrivateFolders(localDataDir_); !made) {
+        *error = made.error();
         return std::nullopt;
     }
     const std::string key = randomBytes(kKeyBytes);

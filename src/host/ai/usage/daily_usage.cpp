@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/file_lock.h"
+#include "base/private_files.h"
 
 #include <chrono>
 #include <limits>
@@ -65,10 +66,8 @@ Status writeRecord(const fs::path& file, const Record& record) {
 }
 
 Result<FileLock> lockUsage(const fs::path& dir, const fs::path& lockFile) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        return Result<FileLock>::failure("Could not create app data directory: " + ec.message());
+    if (Status made = createPrivateFolders(dir); !made) {
+        return Result<FileLock>::failure("Could not create app data directory: " + made.error());
     }
     auto lock = FileLock::acquire(lockFile, kUsageLockPatience);
     if (!lock) {

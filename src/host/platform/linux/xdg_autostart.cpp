@@ -1,6 +1,7 @@
 #include "host/platform/linux/xdg_autostart.h"
 
 #include "base/atomic_file.h"
+#include "base/private_files.h"
 #include "host/app_identity.h"
 #include "host/platform/linux/desktop_entry.h"
 
@@ -39,10 +40,11 @@ Status XdgAutostartLaunchAtLogin::enable() {
     if (!executable_.is_absolute()) {
         return Status::failure("The program's path is not absolute: " + executable_.string());
     }
-    std::error_code ec;
-    fs::create_directories(entryPath().parent_path(), ec);
-    if (ec) {
-        return Status::failure("Could not create the autostart folder: " + ec.message());
+    // A missing autostart folder is made private like any folder we make; an existing one is
+    // the desktop's and keeps its mode. The entry itself is written 0600: the session reads it
+    // as this user, and nobody else needs to know what starts with it.
+    if (Status made = createPrivateFolders(entryPath().parent_path()); !made) {
+        return Status::failure("Could not create the autostart folder: " + made.error());
     }
     const Status written = writeFileAtomically(entryPath(), entryText());
     if (!written) {

@@ -274,7 +274,9 @@ void CompanionRuntime::start() {
 
     updateCheckTimer_ = ports_.timers.start(kUpdateCheckDelayMs, [this] {
         updateCheckTimer_ = 0;
-        announceUpdateAtStart(ports_.commands, ports_.bus, log_, alive_);
+        if (checkForUpdates_) {
+            announceUpdateAtStart(ports_.commands, ports_.bus, log_, alive_);
+        }
     });
 
     traySubscription_ =
@@ -460,6 +462,7 @@ void CompanionRuntime::applySettings(const settings::AppSettings& s) {
     ports_.sink.setVerbose(debug_);
     applyVisibility(s.general.companionVisible);
     hideDuringFullscreen_ = s.general.hideDuringFullscreen;
+    checkForUpdates_ = s.general.checkForUpdates;
     updateFullscreenWatch();
     sound_.setEnabled(s.general.soundEnabled);
     if (s.character.scale != scaleMultiplier_) {

@@ -345,6 +345,9 @@ private:
     bool shown_ = true;
     bool resting_ = false;
     bool hideDuringFullscreen_ = true;
+    // Off until the stored settings say otherwise: without them the user's choice is unknown,
+    // and the check is only made when the user allows it.
+    bool checkForUpdates_ = false;
     double scaleMultiplier_ = 1;
     double speedMultiplier_ = 1;
     double animationSpeed_ = 1;

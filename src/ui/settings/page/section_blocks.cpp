@@ -57,16 +57,19 @@ Block general(const settings::GeneralSettings& g) {
     Row start = switchRow("general.startWithComputer", "Start with computer",
                           "Launch the companion after you log in", g.startWithComputer);
     start.action = RowAction::LaunchAtLogin;
-    return {"General",
-            {std::move(start),
-             switchRow("general.launchMinimized", "Launch minimized",
-                       "Start in the tray without showing the companion", g.launchMinimized),
-             switchRow("general.soundEnabled", "Sound", "", g.soundEnabled),
-             switchRow("general.companionVisible", "Show companion", "Hide it without quitting",
-                       g.companionVisible),
-             switchRow("general.hideDuringFullscreen", "Hide during full-screen apps",
-                       "Step aside while a game, video or slides fill the screen",
-                       g.hideDuringFullscreen)}};
+    return {
+        "General",
+        {std::move(start),
+         switchRow("general.launchMinimized", "Launch minimized",
+                   "Start in the tray without showing the companion", g.launchMinimized),
+         switchRow("general.soundEnabled", "Sound", "", g.soundEnabled),
+         switchRow("general.companionVisible", "Show companion", "Hide it without quitting",
+                   g.companionVisible),
+         switchRow("general.hideDuringFullscreen", "Hide during full-screen apps",
+                   "Step aside while a game, video or slides fill the screen",
+                   g.hideDuringFullscreen),
+         switchRow("general.checkForUpdates", "Check for updates",
+                   "Ask the project's site whether a newer version is out", g.checkForUpdates)}};
 }
 
 Block character(const settings::CharacterSettings& c) {

@@ -45,13 +45,14 @@ QtSettingsPage::QtSettingsPage(QWidget* window, host::CommandDispatcher& command
 
 // The section views go first: they follow the models, which follow the store.
 QtSettingsPage::~QtSettingsPage() {
+    if (unfollowUpdateSwitch_) {
+        unfollowUpdateSwitch_();
+    }
     delete view_;
     view_ = nullptr;
 }
 
 void QtSettingsPage::start() {
-    // The update check goes out beside the opening, which it does not wait for.
-    updates_.open();
     QTimer::singleShot(0, this, [this] { open(); });
 }
 
@@ -78,7 +79,17 @@ void QtSettingsPage::open() {
         return;
     }
     page_.opened(std::move(opened->store), std::move(opened->facts));
+    followUpdateSwitch();
     addSectionViews();
+}
+
+void QtSettingsPage::followUpdateSwitch() {
+    // The window asks the project's site only once it has read that the user allows it; a
+    // window whose settings could not be read asks nothing.
+    auto allow = [this] { updates_.allow(page_.settings().general.checkForUpdates); };
+    allow();
+    unfollowUpdateSwitch_ = page_.subscribe(allow);
+    updates_.open();
 }
 
 void QtSettingsPage::addSectionViews() {

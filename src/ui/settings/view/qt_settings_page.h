@@ -53,6 +53,8 @@ private:
     void open();
     // The sections with views of their own, once the store and the schedules are open.
     void addSectionViews();
+    // Starts the update notice under the "Check for updates" switch, and follows the switch.
+    void followUpdateSwitch();
 
     host::EventBus& bus_;
     PageLogSink& sink_;
@@ -70,6 +72,7 @@ private:
     settings_page::SettingsPage page_;
     QtWindowFocus focus_;
     UpdateNotice updates_;
+    std::function<void()> unfollowUpdateSwitch_;
     SettingsPageView* view_;
     SeededRandom random_;
     schedules::SystemTimeZone zone_;

@@ -1,5 +1,6 @@
 #include "companion_database.h"
 
+#include "base/private_files.h"
 #include "migrations.h"
 
 #include <chrono>
@@ -68,10 +69,8 @@ Result<std::unique_ptr<Database>> openCompanionDatabase(const fs::path& dataDir,
                                                         ui::PageLogger& log,
                                                         const ConnectionOptions& options) {
     using R = Result<std::unique_ptr<Database>>;
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        return R::failure("Couldn't create app config dir: " + ec.message());
+    if (Status made = createPrivateFolders(dataDir); !made) {
+        return R::failure("Couldn't create app config dir: " + made.error());
     }
     const fs::path file = dataDir / kDatabaseFileName;
     OpenFailure failure = OpenFailure::None;

@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "base/private_files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -193,6 +195,13 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& fi
     OpenFailure& kind = failure != nullptr ? *failure : ignored;
     kind = OpenFailure::Other;
 
+    // SQLite creates the database 0644 less the umask, and gives its journal, WAL and shared
+    // memory files the database's own mode; a database open to its owner only keeps them all
+    // private. A file that cannot be prepared is left for SQLite to report.
+    (void)preparePrivateFile(file);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        (void)makePrivate(std::filesystem::path(file) += suffix);
+    }
     const auto utf8 = file.u8string();
     const std::string name(utf8.begin(), utf8.end());
     sqlite3* raw = nullptr;

@@ -117,6 +117,7 @@ AppSettings normalizeSettings(const Json& value) {
     s.general.soundEnabled = boolean(general, "soundEnabled", true);
     s.general.companionVisible = boolean(general, "companionVisible", true);
     s.general.hideDuringFullscreen = boolean(general, "hideDuringFullscreen", true);
+    s.general.checkForUpdates = boolean(general, "checkForUpdates", true);
 
     const Json& character = group(doc, "character");
     if (auto id = text(character, "characterId"); id && !id->empty() && !isRetiredCharacter(*id)) {
@@ -214,7 +215,8 @@ Json toJson(const AppSettings& s) {
                       {"launchMinimized", s.general.launchMinimized},
                       {"soundEnabled", s.general.soundEnabled},
                       {"companionVisible", s.general.companionVisible},
-                      {"hideDuringFullscreen", s.general.hideDuringFullscreen}};
+                      {"hideDuringFullscreen", s.general.hideDuringFullscreen},
+                      {"checkForUpdates", s.general.checkForUpdates}};
     doc["character"] = {{"characterId", s.character.characterId},
                         {"scale", numberJson(s.character.scale)},
                         {"speedMultiplier", numberJson(s.character.speedMultiplier)},

@@ -16,6 +16,9 @@ struct GeneralSettings {
     bool companionVisible = true;
     // Step aside while a full-screen window (a game, a video, slides) fills the display.
     bool hideDuringFullscreen = true;
+    // Ask the project's site whether a newer version is out (at start and when the settings
+    // window opens); off, the program sends it nothing at all.
+    bool checkForUpdates = true;
     bool operator==(const GeneralSettings&) const = default;
 };
 

@@ -63,7 +63,26 @@ void UpdateNotice::openUpdatePage() {
     openProjectPage(commands_, log_, true, alive_);
 }
 
+void UpdateNotice::allow(bool allowed) {
+    if (allowed_ == allowed) {
+        return;
+    }
+    allowed_ = allowed;
+    if (!opened_ || !alive_) {
+        return;
+    }
+    if (allowed) {
+        check();
+        return;
+    }
+    ++sequence_;
+    set(false);
+}
+
 void UpdateNotice::check() {
+    if (!allowed_) {
+        return;
+    }
     const std::uint64_t sequence = ++sequence_;
     commands_.invoke(
         pageCommand("check_for_update"), HostCommands::Json::object(),
@@ -87,6 +106,9 @@ void UpdateNotice::answered(std::uint64_t sequence, const Result<HostCommands::J
 }
 
 void UpdateNotice::heard(const host::EventBus::Payload& payload) {
+    if (!allowed_) {
+        return;
+    }
     ++sequence_;
     set(saysNewer(payload));
 }

@@ -15,7 +15,8 @@ namespace tiko::ui {
 // Whether a newer version of the program is out, as one settings window knows it: the window
 // asks the host when it opens and whenever it gains focus, and hears the companion's
 // "app:update-available". The latest word wins: a check's answer, or its failure, counts only
-// if no check started and no event arrived after the check was sent.
+// if no check started and no event arrived after the check was sent. While the user has the
+// checks switched off it asks nothing and shows nothing.
 class UpdateNotice {
 public:
     UpdateNotice(HostCommands& commands, host::EventBus& bus, WindowFocus& focus,
@@ -28,6 +29,10 @@ public:
     void open();
     // The window closed: follows nothing more, and drops answers still on their way.
     void close();
+    // Whether the user lets the program ask (allowed until told otherwise; tell it before
+    // open()). Switched on in an open window it asks at once; switched off it forgets what it
+    // knew and drops answers still on their way.
+    void allow(bool allowed);
 
     bool available() const { return available_; }
     // Told whenever `available` changes; returns the function that removes the listener.
@@ -48,6 +53,7 @@ private:
     Listeners listeners_;
     bool available_ = false;
     bool opened_ = false;
+    bool allowed_ = true;
     // Raised by every check sent and every event heard: an answer for an older number is stale.
     std::uint64_t sequence_ = 0;
     host::EventBus::SubscriptionId subscription_ = 0;
