@@ -17,13 +17,18 @@ else()
     endif()
     add_library(tiko_activity_plain STATIC
         ${tiko_win_src}/activity/unicode/unicode_text.cpp
+        ${tiko_win_src}/activity/unicode/text_fold.cpp
         ${tiko_win_src}/activity/foreground_window.cpp
         ${tiko_win_src}/activity/fullscreen_display.cpp
         ${tiko_win_src}/activity/get_active_window.cpp
         ${tiko_win_src}/activity/get_fullscreen_display.cpp
         ${tiko_win_src}/activity/privacy/privacy_filter.cpp
+        ${tiko_win_src}/activity/privacy/linux_sensitive_windows.cpp
         ${tiko_win_src}/activity/privacy/title_sanitizer.cpp
         ${tiko_win_src}/activity/privacy/secret_redaction.cpp
+        ${tiko_win_src}/activity/privacy/number_redaction.cpp
+        ${tiko_win_src}/activity/privacy/personal_text.cpp
+        ${tiko_win_src}/activity/privacy/private_window_markers.cpp
         ${tiko_win_src}/activity/apps/installed_app.cpp
     )
     target_include_directories(tiko_activity_plain PUBLIC ${CMAKE_SOURCE_DIR}/src)
