@@ -3,7 +3,7 @@
 // Shared by the fuzz targets: a sink for page log lines, and a check that stops the run with a
 // readable reason, so that a broken property is kept as a crash input like any other fault.
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 #include "ui/shared/logger/page_logger.h"
 
 #include <cmath>

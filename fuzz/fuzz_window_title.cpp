@@ -2,10 +2,10 @@
 // bytes as the system hands them over) through the privacy filter and the title sanitiser,
 // and the Unicode helpers they stand on.
 
+#include "base/unicode/text_fold.h"
 #include "fuzz_support.h"
 #include "host/activity/privacy/privacy_filter.h"
 #include "host/activity/privacy/title_sanitizer.h"
-#include "host/activity/unicode/text_fold.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

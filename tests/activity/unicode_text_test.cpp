@@ -1,5 +1,5 @@
-#include "host/activity/unicode/text_fold.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/text_fold.h"
+#include "base/unicode/unicode_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/unicode/unicode_text.h"
 #include "support/manual_clock.h"
 #include "support/manual_timers.h"
 #include "support/page_log_capture.h"
@@ -23,7 +24,7 @@ inline ActiveWindow window(const std::string& name, const std::string& process,
                            std::optional<std::string> title = std::nullopt) {
     ActiveWindow w;
     w.status = WindowStatus::Ok;
-    w.appId = values::lowerAscii("c:\\apps\\" + process);
+    w.appId = text::asciiLower("c:\\apps\\" + process);
     w.appName = name;
     w.processName = process;
     w.title = std::move(title);

@@ -1,6 +1,6 @@
 #include "foreground_window.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <array>
 #include <utility>

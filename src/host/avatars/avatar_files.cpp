@@ -2,7 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/private_files.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <algorithm>
 #include <chrono>

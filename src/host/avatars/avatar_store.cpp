@@ -1,8 +1,8 @@
 #include "avatar_store.h"
 
 #include "avatar_id.h"
+#include "base/unicode/unicode_text.h"
 #include "folder_swap.h"
-#include "host/activity/unicode/unicode_text.h"
 #include "image_data.h"
 #include "image_header.h"
 

@@ -1,6 +1,6 @@
 #include "version.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <limits>
 

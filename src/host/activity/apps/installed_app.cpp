@@ -1,8 +1,8 @@
 #include "installed_app.h"
 
+#include "base/unicode/unicode_text.h"
 #include "host/activity/foreground_window.h"
 #include "host/activity/privacy/privacy_filter.h"
-#include "host/activity/unicode/unicode_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "linux_sensitive_windows.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 #include "privacy_filter.h"
 
 #include <array>

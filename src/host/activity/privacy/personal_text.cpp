@@ -1,6 +1,6 @@
 #include "personal_text.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <array>
 #include <vector>

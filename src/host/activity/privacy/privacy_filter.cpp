@@ -1,7 +1,7 @@
 #include "privacy_filter.h"
 
-#include "host/activity/unicode/text_fold.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/text_fold.h"
+#include "base/unicode/unicode_text.h"
 #include "linux_sensitive_windows.h"
 #include "private_window_markers.h"
 #include "title_sanitizer.h"

@@ -10,7 +10,7 @@
 
 #include "private_window_markers.h"
 
-#include "host/activity/unicode/text_fold.h"
+#include "base/unicode/text_fold.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "secret_redaction.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <array>
 #include <cmath>

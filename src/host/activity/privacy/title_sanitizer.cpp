@@ -1,7 +1,7 @@
 #include "title_sanitizer.h"
 
-#include "host/activity/unicode/text_fold.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/text_fold.h"
+#include "base/unicode/unicode_text.h"
 #include "number_redaction.h"
 #include "personal_text.h"
 #include "secret_redaction.h"

@@ -1,6 +1,6 @@
 #include "ai_commands.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 #include "host/ai/keys/key_store.h"
 #include "host/ai/prompt/comment_prompts.h"
 #include "host/ai/prompt/comment_reply.h"

@@ -1,6 +1,6 @@
 #include "comment_prompts.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 namespace tiko::ai {
 

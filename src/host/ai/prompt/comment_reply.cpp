@@ -1,7 +1,7 @@
 #include "comment_reply.h"
 
-#include "host/activity/unicode/text_fold.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/text_fold.h"
+#include "base/unicode/unicode_text.h"
 #include "host/ai/prompt/comment_prompts.h"
 
 #include <nlohmann/json.hpp>

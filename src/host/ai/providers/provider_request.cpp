@@ -1,6 +1,6 @@
 #include "provider_request.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 namespace tiko::ai {
 

@@ -16,8 +16,8 @@ else()
         file(CREATE_LINK /usr/include/nlohmann ${nlohmann_only}/nlohmann SYMBOLIC)
     endif()
     add_library(tiko_activity_plain STATIC
-        ${tiko_win_src}/activity/unicode/unicode_text.cpp
-        ${tiko_win_src}/activity/unicode/text_fold.cpp
+        ${CMAKE_SOURCE_DIR}/src/base/unicode/unicode_text.cpp
+        ${CMAKE_SOURCE_DIR}/src/base/unicode/text_fold.cpp
         ${tiko_win_src}/activity/foreground_window.cpp
         ${tiko_win_src}/activity/fullscreen_display.cpp
         ${tiko_win_src}/activity/get_active_window.cpp

@@ -1,6 +1,6 @@
 #include "win_installed_apps.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 #include "host/platform/windows/utf8.h"
 #include "host/platform/windows/win_foreground_probe.h"
 

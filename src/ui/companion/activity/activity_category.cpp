@@ -1,5 +1,6 @@
 #include "activity_category.h"
 
+#include "base/unicode/unicode_text.h"
 #include "ui/shared/settings/js_values.h"
 
 #include <array>
@@ -83,11 +84,11 @@ std::string_view categoryName(ActivityCategory category) {
 ActivityCategory categorizeActivity(std::string_view appName, std::string_view processName,
                                     const std::optional<std::string>& title) {
     const std::string text =
-        values::lowerAscii(std::string(appName) + " " + std::string(processName));
+        text::asciiLower(std::string(appName) + " " + std::string(processName));
     const ActivityCategory category =
         firstMatch(kAppPatterns, text).value_or(ActivityCategory::Other);
     if (category == ActivityCategory::Browser && title) {
-        return firstMatch(kBrowserTitlePatterns, values::lowerAscii(*title)).value_or(category);
+        return firstMatch(kBrowserTitlePatterns, text::asciiLower(*title)).value_or(category);
     }
     return category;
 }
@@ -97,8 +98,8 @@ bool isMediaPlaying(ActivityCategory category, std::string_view appName,
     if (category == ActivityCategory::Media) {
         return true;
     }
-    const std::string lowerTitle = title ? values::lowerAscii(*title) : std::string();
-    return containsAny(values::lowerAscii(appName), kPlayingMarkers) ||
+    const std::string lowerTitle = title ? text::asciiLower(*title) : std::string();
+    return containsAny(text::asciiLower(appName), kPlayingMarkers) ||
            containsAny(lowerTitle, kPlayingMarkers) ||
            lowerTitle.find(kPlaySymbol) != std::string::npos;
 }

@@ -1,5 +1,6 @@
 #include "activity_rules.h"
 
+#include "base/unicode/unicode_text.h"
 #include "ui/shared/settings/js_values.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ RuleTrigger readTrigger(std::string_view text) {
 }
 
 std::string lowerTrimmed(std::string_view text) {
-    return values::lowerAscii(values::trim(text));
+    return text::asciiLower(values::trim(text));
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -65,7 +66,7 @@ bool anyRuleEnabled(const std::vector<ActivityRule>& rules) {
 
 std::string applicationKey(std::string_view appId, std::string_view processName) {
     const std::string id = values::trim(appId);
-    return values::lowerAscii(id.empty() ? values::trim(processName) : id);
+    return text::asciiLower(id.empty() ? values::trim(processName) : id);
 }
 
 bool appIdMatches(std::string_view ruleAppId, std::string_view key,
@@ -87,8 +88,8 @@ bool ruleMatches(const ActivityRule& rule, const ActivityApp& app) {
     if (rule.match.empty()) {
         return false;
     }
-    return contains(values::lowerAscii(app.name), rule.match) ||
-           (app.processName && contains(values::lowerAscii(*app.processName), rule.match));
+    return contains(text::asciiLower(app.name), rule.match) ||
+           (app.processName && contains(text::asciiLower(*app.processName), rule.match));
 }
 
 std::vector<std::string> hideRuleIds(const std::vector<ActivityRule>& rules,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/clock.h"
+#include "base/system_idle_source.h"
 #include "ui/companion/behavior/movement_port.h"
-#include "ui/companion/behavior/system_idle_source.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/clock.h"
+#include "base/system_idle_source.h"
 #include "host/commands/command_dispatcher.h"
 #include "host/events/event_bus.h"
 #include "overlay_view.h"
 #include "qt_page_ports.h"
-#include "ui/companion/behavior/system_idle_source.h"
 #include "ui/companion/runtime/companion_bootstrap.h"
 #include "ui/companion/runtime/pack_avatar_source.h"
 #include "ui/companion/runtime/tick_loop.h"

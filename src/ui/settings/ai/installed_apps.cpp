@@ -1,5 +1,6 @@
 #include "installed_apps.h"
 
+#include "base/unicode/unicode_text.h"
 #include "ui/shared/settings/js_values.h"
 
 namespace tiko::ui::settings_ai {
@@ -86,8 +87,8 @@ std::string appEntryLabel(const InstalledApp& app) {
 
 bool matchesFilter(const InstalledApp& app, std::string_view filter) {
     const std::string haystack =
-        values::lowerAscii(app.displayName + " " + app.executableName + " " + app.id);
-    return haystack.find(values::lowerAscii(filter)) != std::string::npos;
+        text::asciiLower(app.displayName + " " + app.executableName + " " + app.id);
+    return haystack.find(text::asciiLower(filter)) != std::string::npos;
 }
 
 } // namespace tiko::ui::settings_ai

@@ -1,7 +1,7 @@
 #include "reference_file_name.h"
 
 #include "base/device_names.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 namespace tiko::ui::settings_avatars {
 

@@ -1,5 +1,6 @@
 #include "still_pictures.h"
 
+#include "base/unicode/unicode_text.h"
 #include "ui/shared/settings/js_values.h"
 
 namespace tiko::ui::settings_avatars {
@@ -28,7 +29,7 @@ Result<std::string> stillFileExtension(const std::string& fileName, std::uint64_
     }
     const auto dot = fileName.rfind('.');
     std::string extension =
-        values::lowerAscii(dot == std::string::npos ? std::string() : fileName.substr(dot + 1));
+        text::asciiLower(dot == std::string::npos ? std::string() : fileName.substr(dot + 1));
     if (extension == "jpeg") {
         extension = "jpg";
     }

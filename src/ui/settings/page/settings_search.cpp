@@ -1,6 +1,6 @@
 #include "settings_search.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 #include "ui/settings/ai/panel_labels.h"
 
 #include <algorithm>

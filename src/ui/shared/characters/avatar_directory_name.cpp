@@ -1,7 +1,7 @@
 #include "ui/shared/characters/avatar_directory_name.h"
 
 #include "base/device_names.h"
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <algorithm>
 

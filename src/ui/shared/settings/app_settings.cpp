@@ -1,5 +1,6 @@
 #include "app_settings.h"
 
+#include "base/unicode/unicode_text.h"
 #include "js_values.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ std::optional<PoseRule> normalizePoseRule(const Json& value) {
     r.match = trim(text(value, "match").value_or(""));
     r.matchType = text(value, "matchType") == "category" ? "category" : "app";
     if (auto app = text(value, "appId"); app && !trim(*app).empty()) {
-        r.appId = values::lowerAscii(trim(*app));
+        r.appId = text::asciiLower(trim(*app));
     }
     r.action = text(value, "action") == "hide" ? "hide" : "pose";
     if (r.matchType == "category" || !r.appId) {

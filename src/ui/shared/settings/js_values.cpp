@@ -68,16 +68,6 @@ std::string trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 nlohmann::ordered_json numberJson(double value) {
     constexpr double kMaxExact = 9007199254740992.0; // 2^53
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) <= kMaxExact) {

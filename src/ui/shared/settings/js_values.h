@@ -16,9 +16,6 @@ namespace tiko::values {
 // line separators, no-break spaces and the byte order mark.
 std::string trim(std::string_view text);
 
-// Lower-cases ASCII letters; other bytes stay as they are.
-std::string lowerAscii(std::string_view text);
-
 // Rounds half up (2.5 gives 3, -2.5 gives -2), like Math.round.
 inline double roundHalfUp(double x) {
     return std::floor(x + 0.5);

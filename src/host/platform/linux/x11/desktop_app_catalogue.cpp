@@ -1,7 +1,7 @@
 #include "desktop_app_catalogue.h"
 
+#include "base/unicode/unicode_text.h"
 #include "desktop_app_identity.h"
-#include "host/activity/unicode/unicode_text.h"
 
 #include <algorithm>
 #include <cstdlib>

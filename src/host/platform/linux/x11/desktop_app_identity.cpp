@@ -1,6 +1,6 @@
 #include "desktop_app_identity.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <algorithm>
 #include <array>

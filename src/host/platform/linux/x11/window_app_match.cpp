@@ -1,6 +1,6 @@
 #include "window_app_match.h"
 
-#include "host/activity/unicode/unicode_text.h"
+#include "base/unicode/unicode_text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "x11_foreground_probe.h"
 
+#include "base/unicode/unicode_text.h"
 #include "compound_text.h"
-#include "host/activity/unicode/unicode_text.h"
 #include "window_app_match.h"
 #include "x11_monitors.h"
 #include "xcb_properties.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/companion/behavior/system_idle_source.h"
+#include "base/system_idle_source.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@ namespace tiko::platform::x11 {
 
 // How long the X server has seen no keyboard or pointer input, from the screen-saver extension.
 // Nothing when there is no X server or the extension is missing.
-class X11InputIdle final : public ui::SystemIdleSource {
+class X11InputIdle final : public SystemIdleSource {
 public:
     explicit X11InputIdle(std::optional<std::string> display = std::nullopt);
     ~X11InputIdle() override;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tiko::ui {
+namespace tiko {
 
 // The operating system's own count of how long the user has not touched any input device
 // (keyboard included). The host implements it per platform; nothing when it cannot tell.
@@ -13,4 +13,4 @@ public:
     virtual std::optional<std::int64_t> millisecondsSinceLastInput() = 0;
 };
 
-} // namespace tiko::ui
+} // namespace tiko
