@@ -1,10 +1,10 @@
 // The HTTP client as the programs reach it: through the network module, loaded on the first
 // request from the module folder of this build.
+#include "base/program_module_folder.h"
 #include "base/shared_module.h"
 #include "host/ai/http/http_client.h"
 #include "host/ai/http/net_module.h"
 #include "host/ai/http/on_demand_http_client.h"
-#include "host/lib/program_module_folder.h"
 #include "loopback_server.h"
 #include "support/mapped_files.h"
 #include "support/scratch_dir.h"
@@ -85,7 +85,7 @@ TEST(NetworkModule, ModuleErrorsComeBackAsTheyWouldWithoutIt) {
 #ifndef _WIN32
 // On Windows the tests are not beside the program, whose folder holds its modules there.
 TEST(NetworkModule, TheProgramsRequestsFindItBesideTheExecutable) {
-    EXPECT_EQ(host::runningProgramModuleFolder(), kBuiltModules);
+    EXPECT_EQ(runningProgramModuleFolder(), kBuiltModules);
     LoopbackServer server;
     server.respondWith({204, ""});
     const HttpResponse response = sendHttpRequest(getFrom(server, "/"));

@@ -2,7 +2,7 @@
 // program's module folder, and ends once it has had time to finish:
 //   tiko_play_sound reminder-chime|alarm-alert
 // On Linux it also checks that Qt Multimedia was mapped only by the sound.
-#include "host/lib/program_module_folder.h"
+#include "base/program_module_folder.h"
 #include "support/mapped_files.h"
 #include "ui/companion/sound/on_demand_sound_output.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     StderrSink sink;
-    tiko::ui::OnDemandSoundOutput sound(tiko::host::runningProgramModuleFolder(), sink);
+    tiko::ui::OnDemandSoundOutput sound(tiko::runningProgramModuleFolder(), sink);
     if (multimediaMapped()) {
         std::fprintf(stderr, "Qt Multimedia was loaded before the first sound\n");
         return 1;

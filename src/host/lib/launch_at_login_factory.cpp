@@ -1,7 +1,7 @@
 #include "launch_at_login_factory.h"
 
+#include "base/program_module_folder.h"
 #include "host/app_identity.h"
-#include "program_module_folder.h"
 
 #ifdef _WIN32
 #include "host/platform/windows/windows_launch_at_login.h"

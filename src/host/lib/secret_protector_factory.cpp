@@ -3,8 +3,8 @@
 #ifdef _WIN32
 #include "host/platform/windows/dpapi_secret_protector.h"
 #else
+#include "base/program_module_folder.h"
 #include "host/ai/keys/on_demand_secret_protector.h"
-#include "host/lib/program_module_folder.h"
 #endif
 
 namespace tiko::host {

@@ -1,6 +1,6 @@
 #include "on_demand_http_client.h"
 
-#include "host/lib/program_module_folder.h"
+#include "base/program_module_folder.h"
 
 #include <utility>
 
@@ -42,7 +42,7 @@ HttpResponse OnDemandHttpClient::send(const HttpRequest& request) {
 HttpResponse sendHttpRequest(const HttpRequest& request) {
     // Made on the first request, when the application object that knows the program's path
     // exists; thread-safe like every function-local static.
-    static OnDemandHttpClient client(host::runningProgramModuleFolder());
+    static OnDemandHttpClient client(runningProgramModuleFolder());
     return client.send(request);
 }
 

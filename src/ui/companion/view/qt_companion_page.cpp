@@ -1,6 +1,6 @@
 #include "qt_companion_page.h"
 
-#include "host/lib/program_module_folder.h"
+#include "base/program_module_folder.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -38,7 +38,7 @@ QtCompanionPage::QtCompanionPage(QWidget* overlay, host::CommandDispatcher& comm
     , avatars_(registry_, loader_, frameCache_, sink)
     , database_(dataDir, sink)
     , broadcaster_(bus)
-    , sound_(host::runningProgramModuleFolder(), sink)
+    , sound_(runningProgramModuleFolder(), sink)
     , bootstrap_(RuntimePorts{clock,
                               steady_,
                               random_,

@@ -1,11 +1,11 @@
 #include "program_module_folder.h"
 
-#include "base/shared_module.h"
+#include "shared_module.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-namespace tiko::host {
+namespace tiko {
 
 std::filesystem::path runningProgramPath() {
     const QString program = QCoreApplication::applicationFilePath();
@@ -21,4 +21,4 @@ std::filesystem::path runningProgramModuleFolder() {
     return program.is_absolute() ? moduleFolderFor(program) : std::filesystem::path();
 }
 
-} // namespace tiko::host
+} // namespace tiko

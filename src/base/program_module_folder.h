@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace tiko::host {
+namespace tiko {
 
 // The running executable's path as the file system spells it (UTF-16 on Windows, so that letters
 // outside the ANSI code page survive; the file system's bytes elsewhere, whatever the locale).
@@ -15,4 +15,4 @@ std::filesystem::path runningProgramPath();
 // from a folder relative to wherever the program was started.
 std::filesystem::path runningProgramModuleFolder();
 
-} // namespace tiko::host
+} // namespace tiko
