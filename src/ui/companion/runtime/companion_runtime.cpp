@@ -785,29 +785,19 @@ void CompanionRuntime::publishScene() {
     }
     next.revision = scene_.revision + 1;
     scene_ = std::move(next);
-    const auto listeners = sceneListeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener(scene_);
-    }
+    sceneListeners_.tell(scene_);
 }
 
 std::function<void()> CompanionRuntime::subscribeScene(SceneListener listener) {
-    const int id = nextListener_++;
-    sceneListeners_.emplace(id, std::move(listener));
-    return [this, id] { sceneListeners_.erase(id); };
+    return sceneListeners_.add(std::move(listener));
 }
 
 std::function<void()> CompanionRuntime::subscribeSettings(SettingsListener listener) {
-    const int id = nextListener_++;
-    settingsListeners_.emplace(id, std::move(listener));
-    return [this, id] { settingsListeners_.erase(id); };
+    return settingsListeners_.add(std::move(listener));
 }
 
 void CompanionRuntime::notifySettings() {
-    const auto listeners = settingsListeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener();
-    }
+    settingsListeners_.tell();
 }
 
 } // namespace tiko::ui

@@ -45,6 +45,7 @@
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/displays/display_manager.h"
 #include "ui/shared/displays/display_watcher.h"
+#include "ui/shared/page/listeners.h"
 #include "ui/shared/page/random_source.h"
 #include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/alarm.h"
@@ -377,9 +378,8 @@ private:
     TimerService::TimerId updateCheckTimer_ = 0;
 
     CompanionScene scene_;
-    std::map<int, SceneListener> sceneListeners_;
-    std::map<int, SettingsListener> settingsListeners_;
-    int nextListener_ = 0;
+    Listeners<const CompanionScene&> sceneListeners_;
+    Listeners<> settingsListeners_;
 };
 
 } // namespace tiko::ui

@@ -154,22 +154,11 @@ void SettingsPage::send(const char* event) {
 }
 
 std::function<void()> SettingsPage::subscribe(std::function<void()> listener) {
-    const int id = nextListener_++;
-    listeners_[id] = std::move(listener);
-    return [this, id, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) {
-            listeners_.erase(id);
-        }
-    };
+    return listeners_.add(std::move(listener));
 }
 
 void SettingsPage::notify() {
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) {
-        if (listeners_.count(id)) {
-            listener();
-        }
-    }
+    listeners_.tell();
 }
 
 } // namespace tiko::ui::settings_page

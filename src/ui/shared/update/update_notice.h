@@ -50,7 +50,7 @@ private:
     host::EventBus& bus_;
     WindowFocus& focus_;
     PageLogger log_;
-    Listeners listeners_;
+    Listeners<> listeners_;
     bool available_ = false;
     bool opened_ = false;
     bool allowed_ = true;
