@@ -110,7 +110,7 @@ InteractionEvents CompanionRuntime::interactionEvents() {
     e.onPet = [this] { reactions_.react(Gesture::Pet); };
     e.onPokeBurst = [this] { reactions_.react(Gesture::PokeBurst); };
     e.onRightClick = [this] {
-        std::weak_ptr<bool> alive = alive_;
+        const Lifetime::Token alive = lifetime_.guard();
         ports_.commands.invoke(pageCommand("open_settings"), HostCommands::Json::object(),
                                [this, alive](Result<HostCommands::Json> result) {
                                    if (!alive.expired() && !result) {
@@ -170,7 +170,7 @@ ReminderHooks CompanionRuntime::reminderHooks() {
 
 // An alarm due while the companion is hidden from the tray rings and shows as a notification.
 void CompanionRuntime::notifyHidden(const schedules::Announcement& announcement) {
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     ports_.commands.invoke(pageCommand("show_notification"),
                            runtime_wire::notificationArgs(announcement),
                            [this, alive](Result<HostCommands::Json> result) {
@@ -275,7 +275,7 @@ void CompanionRuntime::start() {
     updateCheckTimer_ = ports_.timers.start(kUpdateCheckDelayMs, [this] {
         updateCheckTimer_ = 0;
         if (checkForUpdates_) {
-            announceUpdateAtStart(ports_.commands, ports_.bus, log_, alive_);
+            announceUpdateAtStart(ports_.commands, ports_.bus, log_, lifetime_.guard());
         }
     });
 
@@ -302,8 +302,7 @@ void CompanionRuntime::dispose() {
         return;
     }
     disposed_ = true;
-    *alive_ = false;
-    alive_ = std::make_shared<bool>(false);
+    lifetime_.end();
     if (tickId_ != 0) {
         ports_.tickLoop.unsubscribe(tickId_);
         tickId_ = 0;

@@ -45,6 +45,7 @@
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/displays/display_manager.h"
 #include "ui/shared/displays/display_watcher.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/page/listeners.h"
 #include "ui/shared/page/random_source.h"
 #include "ui/shared/page/timer_service.h"
@@ -292,7 +293,7 @@ private:
     RuntimePorts ports_;
     PageLogger log_;
     PageLogger moveLog_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 
     std::unique_ptr<DisplayManager> displays_;
     DisplayInfo currentDisplay_;

@@ -494,9 +494,9 @@ void AiPanelModel::settingsChanged(const settings::AppSettings& document) {
 
 void AiPanelModel::invoke(const char* command, const Json& args,
                           std::function<void(const Result<Json>&)> reply) {
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     ports_.commands.invoke(command, args, [alive, reply = std::move(reply)](Result<Json> answer) {
-        if (alive.lock()) {
+        if (alive) {
             reply(answer);
         }
     });

@@ -9,6 +9,7 @@
 #include "panel_view.h"
 #include "ui/shared/logger/page_logger.h"
 #include "ui/shared/page/host_commands.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/page/listeners.h"
 #include "ui/shared/page/random_source.h"
 #include "ui/shared/page/timer_service.h"
@@ -152,7 +153,7 @@ private:
     std::uint64_t nextKeyWait_ = 0;
     std::function<void()> unsubscribeStore_;
     Listeners<> listeners_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui::settings_ai

@@ -5,6 +5,7 @@
 #include "save_notice.h"
 #include "settings_rows.h"
 #include "settings_sections.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/page/listeners.h"
 #include "ui/shared/settings/settings_store.h"
 
@@ -82,7 +83,7 @@ private:
     std::function<void()> unsubscribeStore_;
     PageFacts facts_;
     Listeners<> listeners_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui::settings_page
