@@ -13,16 +13,6 @@
 #include <cmath>
 
 namespace tiko::ui {
-namespace {
-
-PlayOptions forced(int priority) {
-    PlayOptions options;
-    options.priority = priority;
-    options.force = true;
-    return options;
-}
-
-} // namespace
 
 CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar avatar,
                                    AnimationPlayer player, std::unique_ptr<DisplayManager> displays,
@@ -88,7 +78,7 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
     conditions_.runtime = this;
     stagingContext_.runtime = this;
     activityPorts_.runtime = this;
-    player_.play("idle", forced(AMBIENT));
+    player_.play("idle", PlayOptions::forced(AMBIENT));
     behavior_.setAvailableSlots(player_.getAvailableNames());
     positioner_.prime(window);
     layout_ = singleLayout(companionSize_, movement_.getSnapshot().position,
