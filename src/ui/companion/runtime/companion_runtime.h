@@ -167,7 +167,6 @@ public:
     void soundFailed(const std::string& url) { sound_.markFailed(url); }
 
     void applySettings(const settings::AppSettings& settings);
-    void swapAvatar(const std::string& id, bool force);
 
     // State, for the page and for tests.
     bool settingsReady() const { return settingsReady_; }
