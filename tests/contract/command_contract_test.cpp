@@ -138,8 +138,8 @@ void updateNotice(ContractRig& r) {
 void projectPage(ContractRig& r) {
     // Opening a browser is the desktop's business; the command only has to take the argument.
     ui::PageLogger log("APP", r.log);
-    auto alive = std::make_shared<bool>(true);
-    ui::openProjectPage(r.commands, log, true, alive);
+    ui::Lifetime alive;
+    ui::openProjectPage(r.commands, log, true, alive.guard());
     r.settle();
 }
 

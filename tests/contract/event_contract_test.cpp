@@ -88,8 +88,8 @@ void updateAvailable(ContractRig& r) {
     ASSERT_FALSE(notice.available());
     r.versions.respondWith({200, R"({"version":"99.0.0"})"});
     ui::PageLogger log("APP", r.log);
-    auto alive = std::make_shared<bool>(true);
-    ui::announceUpdateAtStart(r.commands, r.bus, log, alive);
+    ui::Lifetime alive;
+    ui::announceUpdateAtStart(r.commands, r.bus, log, alive.guard());
     r.settle();
     EXPECT_TRUE(notice.available());
     notice.close();

@@ -237,4 +237,21 @@ TEST(AiKey, TheStatusIsOnlyAskedForWhileTheSectionIsOpen) {
     EXPECT_EQ(rig.host.count("get_ai_key_status"), 1);
 }
 
+// Closing the window from one view's redraw unsubscribes the others in the same round; a view
+// already gone must not be drawn, because its widgets are being destroyed.
+TEST(AiPanel, AViewUnsubscribedDuringARedrawIsNotToldAgain) {
+    PanelRig rig;
+    std::function<void()> closeSecond;
+    int secondRedraws = 0;
+    auto closeFirst = rig.model->subscribe([&] { closeSecond(); });
+    closeSecond = rig.model->subscribe([&] { ++secondRedraws; });
+    rig.model->setKeyText("sk-1");
+    EXPECT_EQ(secondRedraws, 0);
+    closeFirst();
+    const int before = rig.redraws;
+    rig.model->setKeyText("sk-2");
+    EXPECT_EQ(rig.redraws, before + 1);
+    EXPECT_EQ(secondRedraws, 0);
+}
+
 } // namespace

@@ -16,7 +16,7 @@ struct FakeWindowFocus final : ui::WindowFocus {
     void gain() { listeners.tell(); }
 
     bool broken = false;
-    ui::Listeners listeners;
+    ui::Listeners<> listeners;
 };
 
 } // namespace tiko::test

@@ -230,10 +230,10 @@ TEST(UpdateAtStart, TellsEveryWindowTheAnswer) {
         std::vector<Json> told;
         rig.bus.subscribe(events::kUpdateAvailable,
                           [&told](const host::EventBus::Payload& p) { told.push_back(p); });
-        auto alive = std::make_shared<bool>(true);
-        announceUpdateAtStart(rig.commands, rig.bus, log, alive);
+        Lifetime alive;
+        announceUpdateAtStart(rig.commands, rig.bus, log, alive.guard());
         if (c.pageGone) {
-            alive.reset();
+            alive.end();
         }
         rig.commands.answer(kCheck, 0, c.answer);
         rig.mainThread.drain();
@@ -247,8 +247,8 @@ TEST(UpdateAtStart, TellsEveryWindowTheAnswer) {
 TEST(UpdateAtStart, WithoutANetworkNoLinkAndTwoWarnings) {
     NoticeRig rig;
     PageLogger companionLog("APP", rig.log);
-    auto companion = std::make_shared<bool>(true);
-    announceUpdateAtStart(rig.commands, rig.bus, companionLog, companion);
+    Lifetime companion;
+    announceUpdateAtStart(rig.commands, rig.bus, companionLog, companion.guard());
     rig.commands.answer(kCheck, 0, Result<Json>::failure("offline"));
     rig.mainThread.drain();
 

@@ -45,7 +45,7 @@ ActivityWatcher::~ActivityWatcher() {
 
 template <typename T, typename Handler>
 ActivityHostCalls::Answer<T> ActivityWatcher::whileAlive(Handler handler) {
-    return [alive = std::weak_ptr<bool>(alive_), handler = std::move(handler)](Result<T> answer) {
+    return [alive = lifetime_.guard(), handler = std::move(handler)](Result<T> answer) {
         if (!alive.expired()) {
             handler(std::move(answer));
         }
@@ -66,7 +66,7 @@ void ActivityWatcher::stop() {
         timers_.cancel(*timer_);
         timer_.reset();
     }
-    alive_ = std::make_shared<bool>(true);
+    lifetime_.renew();
     inFlight_ = false;
 }
 

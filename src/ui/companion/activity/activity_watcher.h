@@ -11,6 +11,7 @@
 #include "hide_rules.h"
 #include "pose_rule_firing.h"
 #include "ui/shared/logger/page_logger.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/local_time.h"
 
@@ -96,7 +97,7 @@ private:
     const Clock& clock_;
     const schedules::LocalTimeZone& zone_;
     PageLogger log_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 
     std::optional<TimerService::TimerId> timer_;
     bool inFlight_ = false;

@@ -37,6 +37,20 @@ struct PlayOptions {
     bool force = false;
     bool restart = false;
     std::function<void()> onFinish;
+
+    // Plays over whatever is on screen, whatever its priority.
+    static PlayOptions forced(int priority, std::function<void()> onFinish = {}) {
+        return {priority, true, false, std::move(onFinish)};
+    }
+    // Plays only over a clip of no higher priority, or one that has finished.
+    static PlayOptions ifAllowed(int priority, std::function<void()> onFinish = {}) {
+        return {priority, false, false, std::move(onFinish)};
+    }
+    // The same, starting from the first frame even when the clip is already playing.
+    PlayOptions restarting() && {
+        restart = true;
+        return std::move(*this);
+    }
 };
 
 // Decides which frame of which clip is on screen. Driven only by update(elapsed seconds).

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (!player.ok()) {
         return 1;
     }
-    player.value().play(animation, {tiko::ui::NORMAL, true, true, nullptr});
+    player.value().play(animation, tiko::ui::PlayOptions::forced(tiko::ui::NORMAL).restarting());
     DemoView view(player.value(), cache, character.manifest, debug);
     if (const QScreen* screen = app.primaryScreen()) {
         const QRect area = screen->availableGeometry();

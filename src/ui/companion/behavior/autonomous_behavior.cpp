@@ -242,7 +242,7 @@ bool AutonomousBehavior::startPose(const PoseDefinition& pose) {
         movement_->faceToward(at.x + dashDirection * kFarAway);
     }
     if (active_->approaching) {
-        animation_->play("walk", {NORMAL, true, false, nullptr});
+        animation_->play("walk", PlayOptions::forced(NORMAL));
         std::weak_ptr<AutonomousBehavior*> weak = self_;
         const std::uint64_t serial = active_->serial;
         movement_->walkTo(active_->targetX, [weak, serial](WalkOutcome end) {
@@ -256,7 +256,7 @@ bool AutonomousBehavior::startPose(const PoseDefinition& pose) {
             }
             if (end != WalkOutcome::Arrived) {
                 b.active_.reset();
-                b.animation_->play("idle", {AMBIENT, true, false, nullptr});
+                b.animation_->play("idle", PlayOptions::forced(AMBIENT));
                 b.newPause();
                 return;
             }
@@ -280,13 +280,14 @@ void AutonomousBehavior::playPose(ActivePose& active) {
     if (!playback.frameDurations.empty()) {
         durations = playback.frameDurations;
     }
-    PlayOptions options{NORMAL, true, false, oneShot ? finishCallback(active.serial) : nullptr};
+    PlayOptions options =
+        PlayOptions::forced(NORMAL, oneShot ? finishCallback(active.serial) : nullptr);
     if (animation_->playSequence(active.pose->id, playback.sequence, playback.loopFrom, durations,
                                  std::move(options))) {
         return;
     }
     active.plainClip = true;
-    animation_->play(active.pose->id, {NORMAL, true, false, nullptr});
+    animation_->play(active.pose->id, PlayOptions::forced(NORMAL));
 }
 
 void AutonomousBehavior::advancePose(double dt) {
@@ -309,7 +310,7 @@ void AutonomousBehavior::advancePose(double dt) {
         }
         const std::uint64_t serial = a.serial;
         if (!animation_->playSequence(a.pose->id, playback.exit, std::nullopt, durations,
-                                      {NORMAL, true, false, finishCallback(serial)})) {
+                                      PlayOptions::forced(NORMAL, finishCallback(serial)))) {
             finishPose(serial);
         }
         return;
@@ -349,7 +350,7 @@ void AutonomousBehavior::finishPose(std::uint64_t serial) {
     active_.reset();
     const Point at = movement_->position();
     movement_->setPosition({at.x, movement_->area().groundY}, MovementMode::Idle);
-    animation_->play("idle", {AMBIENT, true, false, nullptr});
+    animation_->play("idle", PlayOptions::forced(AMBIENT));
     newPause();
     if (intensity_ == Intensity::Adaptive) {
         scheduleOpportunity();
@@ -362,7 +363,7 @@ void AutonomousBehavior::interrupt() {
         const Point at = movement_->position();
         movement_->setPosition({at.x, movement_->area().groundY}, MovementMode::Idle);
         movement_->stop();
-        animation_->play("idle", {AMBIENT, true, false, nullptr});
+        animation_->play("idle", PlayOptions::forced(AMBIENT));
     }
     wander_.interrupt();
     newPause();

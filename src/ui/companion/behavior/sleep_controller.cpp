@@ -36,7 +36,7 @@ bool SleepController::fallAsleep() {
     sleeping_ = true;
     behavior_->interrupt();
     log_.info("Companion is sleeping");
-    animation_->play("sleep", {NORMAL, true, false, nullptr});
+    animation_->play("sleep", PlayOptions::forced(NORMAL));
     return true;
 }
 
@@ -47,9 +47,9 @@ bool SleepController::wakeUp() {
     sleeping_ = false;
     log_.info("Companion woke up");
     AnimationPort* animation = animation_;
-    animation_->playOnce("wake", {REACTION, true, false, [animation] {
-                                      animation->play("idle", {AMBIENT, true, false, nullptr});
-                                  }});
+    animation_->playOnce("wake", PlayOptions::forced(REACTION, [animation] {
+                             animation->play("idle", PlayOptions::forced(AMBIENT));
+                         }));
     return true;
 }
 

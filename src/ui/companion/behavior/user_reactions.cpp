@@ -106,9 +106,9 @@ bool UserReactions::playReaction(const std::string& name) {
     }
     behavior_->interrupt();
     AnimationPort* animation = animation_;
-    return animation_->playOnce(name, {REACTION, false, true, [animation] {
-                                           animation->play("idle", {AMBIENT, true, false, nullptr});
-                                       }});
+    return animation_->playOnce(name, PlayOptions::ifAllowed(REACTION, [animation] {
+                                          animation->play("idle", PlayOptions::forced(AMBIENT));
+                                      }).restarting());
 }
 
 void UserReactions::lookAt(double cursorX) {

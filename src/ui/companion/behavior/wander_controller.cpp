@@ -48,7 +48,7 @@ void WanderController::startWalk() {
     if (!target) {
         target = (x - area.minX) > (area.maxX - x) ? area.minX : area.maxX;
     }
-    animation_->play("walk", {NORMAL, false, false, nullptr});
+    animation_->play("walk", PlayOptions::ifAllowed(NORMAL));
     walking_ = true;
     const std::uint64_t walk = ++walkSerial_;
     log_.debug("IDLE -> WALKING (target x=" + std::to_string(static_cast<long long>(*target)) +
@@ -70,7 +70,7 @@ void WanderController::onWalkEnd(std::uint64_t walk, WalkOutcome end) {
     log_.debug(std::string("WALKING -> IDLE (") +
                (end == WalkOutcome::Arrived ? "arrived" : "cancelled") + ")");
     if (end == WalkOutcome::Arrived) {
-        animation_->play("idle", {AMBIENT, true, false, nullptr});
+        animation_->play("idle", PlayOptions::forced(AMBIENT));
     }
 }
 

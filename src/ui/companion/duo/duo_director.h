@@ -65,7 +65,7 @@ private:
     bool invited_ = false;
     std::optional<DuoVisit> visit_;
     RecentSkits recent_;
-    Listeners listeners_;
+    Listeners<> listeners_;
 };
 
 } // namespace tiko::ui

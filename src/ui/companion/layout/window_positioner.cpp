@@ -48,7 +48,7 @@ void WindowPositioner::send(const WindowFrame& frame) {
         size = frame.size;
     }
     const Point physical = toPhysical_ ? toPhysical_(frame.origin) : frame.origin;
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     window_.setFrame(size, {std::round(physical.x), std::round(physical.y)},
                      [this, alive, frame](Status status) {
                          if (!alive.expired()) {

@@ -3,6 +3,7 @@
 #include "base/result.h"
 #include "ui/shared/displays/desktop_geometry.h"
 #include "ui/shared/logger/page_logger.h"
+#include "ui/shared/page/lifetime.h"
 
 #include <functional>
 #include <memory>
@@ -58,7 +59,7 @@ private:
     std::optional<WindowFrame> waiting_;
     int failures_ = 0;
     // Lets a completion that arrives after the positioner is gone do nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui

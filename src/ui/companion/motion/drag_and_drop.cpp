@@ -1,22 +1,11 @@
 #include "drag_and_drop.h"
 
 namespace tiko::ui {
-namespace {
-
-PlayOptions forced(int priority, std::function<void()> onFinish = {}) {
-    PlayOptions options;
-    options.priority = priority;
-    options.force = true;
-    options.onFinish = std::move(onFinish);
-    return options;
-}
-
-} // namespace
 
 void DragAndDrop::dragStarted() {
     wasFalling_ = false;
     movement_.hold();
-    player_.play("dragged", forced(REACTION));
+    player_.play("dragged", PlayOptions::forced(REACTION));
 }
 
 void DragAndDrop::draggedTo(Point topLeft) {
@@ -26,7 +15,7 @@ void DragAndDrop::draggedTo(Point topLeft) {
 void DragAndDrop::dragEnded() {
     movement_.release();
     if (movement_.getSnapshot().mode == MovementMode::Falling) {
-        player_.play("fall", forced(REACTION));
+        player_.play("fall", PlayOptions::forced(REACTION));
         wasFalling_ = true;
     } else {
         playLanding();
@@ -45,7 +34,9 @@ void DragAndDrop::afterFrame(bool transitionActive) {
 }
 
 void DragAndDrop::playLanding() {
-    player_.play("land", forced(REACTION, [this] { player_.play("idle", forced(AMBIENT)); }));
+    player_.play("land", PlayOptions::forced(REACTION, [this] {
+                     player_.play("idle", PlayOptions::forced(AMBIENT));
+                 }));
 }
 
 } // namespace tiko::ui

@@ -167,14 +167,7 @@ void ReminderDirector::cancelCurrent() {
 }
 
 std::function<void()> ReminderDirector::subscribeBubble(BubbleListener listener) {
-    const std::uint64_t id = nextListenerId_++;
-    listeners_->emplace(id, std::move(listener));
-    std::weak_ptr<Listeners> weak = listeners_;
-    return [weak, id] {
-        if (auto listeners = weak.lock()) {
-            listeners->erase(id);
-        }
-    };
+    return listeners_.add(std::move(listener));
 }
 
 void ReminderDirector::scheduleNextCheck() {
@@ -274,13 +267,7 @@ void ReminderDirector::setBubble(const std::optional<std::string>& text) {
         return;
     }
     bubbleText_ = text;
-    // A listener may unsubscribe (itself or another) while being told.
-    const Listeners snapshot = *listeners_;
-    for (const auto& [id, listener] : snapshot) {
-        if (listeners_->count(id) > 0 && listener) {
-            listener(bubbleText_);
-        }
-    }
+    listeners_.tell(bubbleText_);
 }
 
 } // namespace tiko::ui

@@ -6,6 +6,7 @@
 #include "reminder_performance.h"
 #include "sound_player.h"
 #include "ui/shared/logger/page_logger.h"
+#include "ui/shared/page/listeners.h"
 #include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/alarm_scheduler.h"
@@ -83,8 +84,6 @@ public:
     const ReminderPerformance* currentPerformance() const { return performance_.get(); }
 
 private:
-    using Listeners = std::map<std::uint64_t, BubbleListener>;
-
     void scheduleNextCheck();
     void cancelCheck();
     void queueDue();
@@ -113,8 +112,7 @@ private:
     bool hidden_ = false;
     std::int64_t pausedAtMs_ = 0;
     std::optional<std::string> bubbleText_;
-    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
-    std::uint64_t nextListenerId_ = 1;
+    Listeners<const std::optional<std::string>&> listeners_;
 };
 
 } // namespace tiko::ui

@@ -76,10 +76,7 @@ void ReminderPerformance::update(double dt) {
     case Stage::Closing:
         if (reached(elapsed_, kClosingSeconds)) {
             goTo(Stage::Done);
-            PlayOptions idle;
-            idle.priority = AMBIENT;
-            idle.force = true;
-            player_->play("idle", idle);
+            player_->play("idle", PlayOptions::forced(AMBIENT));
             log_.info("\"" + announcement_.title + "\" finished");
         }
         break;

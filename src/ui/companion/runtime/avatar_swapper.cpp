@@ -12,7 +12,7 @@ AvatarSwapper::AvatarSwapper(AvatarSource& source, PageLogSink& sink, std::strin
     , shownId_(std::move(shownId)) {}
 
 AvatarSwapper::~AvatarSwapper() {
-    *alive_ = false;
+    lifetime_.end();
 }
 
 bool AvatarSwapper::isShowing(const std::string& id) const {
@@ -35,7 +35,7 @@ void AvatarSwapper::swap(const std::string& id, bool force, Settled settled) {
     }
     loading_ = true;
     loadingId_ = id;
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     auto finish = [this, alive, id, token](Result<PreparedAvatar> result) {
         if (!alive.expired()) {
             this->finish(id, token, std::move(result));

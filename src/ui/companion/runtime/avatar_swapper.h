@@ -2,6 +2,7 @@
 
 #include "runtime_ports.h"
 #include "ui/shared/logger/page_logger.h"
+#include "ui/shared/page/lifetime.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,7 @@ private:
     bool loading_ = false;
     std::string loadingId_;
     std::vector<Settled> waiting_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui

@@ -13,16 +13,6 @@
 #include <cmath>
 
 namespace tiko::ui {
-namespace {
-
-PlayOptions forced(int priority) {
-    PlayOptions options;
-    options.priority = priority;
-    options.force = true;
-    return options;
-}
-
-} // namespace
 
 CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar avatar,
                                    AnimationPlayer player, std::unique_ptr<DisplayManager> displays,
@@ -88,7 +78,7 @@ CompanionRuntime::CompanionRuntime(const RuntimePorts& ports, PreparedAvatar ava
     conditions_.runtime = this;
     stagingContext_.runtime = this;
     activityPorts_.runtime = this;
-    player_.play("idle", forced(AMBIENT));
+    player_.play("idle", PlayOptions::forced(AMBIENT));
     behavior_.setAvailableSlots(player_.getAvailableNames());
     positioner_.prime(window);
     layout_ = singleLayout(companionSize_, movement_.getSnapshot().position,
@@ -110,7 +100,7 @@ InteractionEvents CompanionRuntime::interactionEvents() {
     e.onPet = [this] { reactions_.react(Gesture::Pet); };
     e.onPokeBurst = [this] { reactions_.react(Gesture::PokeBurst); };
     e.onRightClick = [this] {
-        std::weak_ptr<bool> alive = alive_;
+        const Lifetime::Token alive = lifetime_.guard();
         ports_.commands.invoke(pageCommand("open_settings"), HostCommands::Json::object(),
                                [this, alive](Result<HostCommands::Json> result) {
                                    if (!alive.expired() && !result) {
@@ -170,7 +160,7 @@ ReminderHooks CompanionRuntime::reminderHooks() {
 
 // An alarm due while the companion is hidden from the tray rings and shows as a notification.
 void CompanionRuntime::notifyHidden(const schedules::Announcement& announcement) {
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     ports_.commands.invoke(pageCommand("show_notification"),
                            runtime_wire::notificationArgs(announcement),
                            [this, alive](Result<HostCommands::Json> result) {
@@ -275,7 +265,7 @@ void CompanionRuntime::start() {
     updateCheckTimer_ = ports_.timers.start(kUpdateCheckDelayMs, [this] {
         updateCheckTimer_ = 0;
         if (checkForUpdates_) {
-            announceUpdateAtStart(ports_.commands, ports_.bus, log_, alive_);
+            announceUpdateAtStart(ports_.commands, ports_.bus, log_, lifetime_.guard());
         }
     });
 
@@ -302,8 +292,7 @@ void CompanionRuntime::dispose() {
         return;
     }
     disposed_ = true;
-    *alive_ = false;
-    alive_ = std::make_shared<bool>(false);
+    lifetime_.end();
     if (tickId_ != 0) {
         ports_.tickLoop.unsubscribe(tickId_);
         tickId_ = 0;
@@ -785,29 +774,19 @@ void CompanionRuntime::publishScene() {
     }
     next.revision = scene_.revision + 1;
     scene_ = std::move(next);
-    const auto listeners = sceneListeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener(scene_);
-    }
+    sceneListeners_.tell(scene_);
 }
 
 std::function<void()> CompanionRuntime::subscribeScene(SceneListener listener) {
-    const int id = nextListener_++;
-    sceneListeners_.emplace(id, std::move(listener));
-    return [this, id] { sceneListeners_.erase(id); };
+    return sceneListeners_.add(std::move(listener));
 }
 
 std::function<void()> CompanionRuntime::subscribeSettings(SettingsListener listener) {
-    const int id = nextListener_++;
-    settingsListeners_.emplace(id, std::move(listener));
-    return [this, id] { settingsListeners_.erase(id); };
+    return settingsListeners_.add(std::move(listener));
 }
 
 void CompanionRuntime::notifySettings() {
-    const auto listeners = settingsListeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener();
-    }
+    settingsListeners_.tell();
 }
 
 } // namespace tiko::ui

@@ -45,6 +45,8 @@
 #include "ui/shared/database/companion_database.h"
 #include "ui/shared/displays/display_manager.h"
 #include "ui/shared/displays/display_watcher.h"
+#include "ui/shared/page/lifetime.h"
+#include "ui/shared/page/listeners.h"
 #include "ui/shared/page/random_source.h"
 #include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/alarm.h"
@@ -165,7 +167,6 @@ public:
     void soundFailed(const std::string& url) { sound_.markFailed(url); }
 
     void applySettings(const settings::AppSettings& settings);
-    void swapAvatar(const std::string& id, bool force);
 
     // State, for the page and for tests.
     bool settingsReady() const { return settingsReady_; }
@@ -291,7 +292,7 @@ private:
     RuntimePorts ports_;
     PageLogger log_;
     PageLogger moveLog_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 
     std::unique_ptr<DisplayManager> displays_;
     DisplayInfo currentDisplay_;
@@ -377,9 +378,8 @@ private:
     TimerService::TimerId updateCheckTimer_ = 0;
 
     CompanionScene scene_;
-    std::map<int, SceneListener> sceneListeners_;
-    std::map<int, SettingsListener> settingsListeners_;
-    int nextListener_ = 0;
+    Listeners<const CompanionScene&> sceneListeners_;
+    Listeners<> settingsListeners_;
 };
 
 } // namespace tiko::ui

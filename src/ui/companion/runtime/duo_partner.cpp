@@ -13,7 +13,7 @@ DuoPartner::DuoPartner(AvatarSource& avatars, const Clock& clock, RandomSource& 
     , sink_(sink) {}
 
 DuoPartner::~DuoPartner() {
-    *alive_ = false;
+    lifetime_.end();
 }
 
 void DuoPartner::sync(const settings::DuoSettings& duo, double avatarRevision, const Main& main) {
@@ -42,7 +42,7 @@ void DuoPartner::sync(const settings::DuoSettings& duo, double avatarRevision, c
 }
 
 void DuoPartner::load(const std::string& id, std::uint64_t token, bool fallback) {
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     avatars_.loadAvatar(id, [this, alive, id, token, fallback](Result<PreparedAvatar> result) {
         if (alive.expired() || token != token_) {
             return;

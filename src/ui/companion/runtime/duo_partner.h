@@ -3,6 +3,7 @@
 #include "runtime_ports.h"
 #include "ui/companion/animation/animation_player.h"
 #include "ui/companion/duo/duo_director.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/settings/app_settings.h"
 
 #include <cstdint>
@@ -75,7 +76,7 @@ private:
     bool inviteWaiting_ = false;
     std::optional<DuoVisitState> state_;
     std::string lastPartnerPose_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui

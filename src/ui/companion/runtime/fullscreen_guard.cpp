@@ -40,7 +40,7 @@ FullscreenGuard::FullscreenGuard(HostCommands& commands, TimerService& timers, P
     , changed_(std::move(changed)) {}
 
 FullscreenGuard::~FullscreenGuard() {
-    *alive_ = false;
+    lifetime_.end();
     if (timer_) {
         timers_.cancel(*timer_);
     }
@@ -73,10 +73,10 @@ void FullscreenGuard::poll() {
         return;
     }
     inFlight_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     commands_.invoke(pageCommand("get_fullscreen_display"), HostCommands::Json::object(),
                      [this, alive](Result<HostCommands::Json> result) {
-                         if (const auto live = alive.lock(); live && *live) {
+                         if (alive) {
                              inFlight_ = false;
                              answer(std::move(result));
                          }

@@ -3,6 +3,7 @@
 #include "ui/shared/displays/desktop_geometry.h"
 #include "ui/shared/logger/page_logger.h"
 #include "ui/shared/page/host_commands.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/page/timer_service.h"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ private:
     bool warned_ = false;
     std::optional<Rect> filled_;
     std::optional<TimerService::TimerId> timer_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 // The host's answer to "get_fullscreen_display": the filled display, or none; an error for an

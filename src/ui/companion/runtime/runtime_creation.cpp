@@ -27,7 +27,7 @@ RuntimeCreation::~RuntimeCreation() {
 }
 
 void RuntimeCreation::begin() {
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     ports_.avatars.loadAvatar(avatarId_, [this, alive](Result<PreparedAvatar> result) {
         if (alive.expired()) {
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companion_runtime.h"
+#include "ui/shared/page/lifetime.h"
 
 #include <functional>
 #include <memory>
@@ -43,7 +44,7 @@ private:
     std::optional<PreparedAvatar> avatar_;
     std::unique_ptr<DisplayManager> displays_;
     TimerService::TimerId timer_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui

@@ -51,14 +51,7 @@ AiPanelModel::~AiPanelModel() {
 }
 
 std::function<void()> AiPanelModel::subscribe(std::function<void()> listener) {
-    const int id = nextListener_++;
-    listeners_.emplace(id, std::move(listener));
-    std::weak_ptr<bool> alive = alive_;
-    return [this, alive, id] {
-        if (alive.lock()) {
-            listeners_.erase(id);
-        }
-    };
+    return listeners_.add(std::move(listener));
 }
 
 PanelView AiPanelModel::view() const {
@@ -501,20 +494,16 @@ void AiPanelModel::settingsChanged(const settings::AppSettings& document) {
 
 void AiPanelModel::invoke(const char* command, const Json& args,
                           std::function<void(const Result<Json>&)> reply) {
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     ports_.commands.invoke(command, args, [alive, reply = std::move(reply)](Result<Json> answer) {
-        if (alive.lock()) {
+        if (alive) {
             reply(answer);
         }
     });
 }
 
 void AiPanelModel::notify() {
-    // A listener may remove itself while it is called.
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener();
-    }
+    listeners_.tell();
 }
 
 } // namespace tiko::ui::settings_ai

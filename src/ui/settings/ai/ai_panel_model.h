@@ -9,6 +9,8 @@
 #include "panel_view.h"
 #include "ui/shared/logger/page_logger.h"
 #include "ui/shared/page/host_commands.h"
+#include "ui/shared/page/lifetime.h"
+#include "ui/shared/page/listeners.h"
 #include "ui/shared/page/random_source.h"
 #include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/local_time.h"
@@ -150,9 +152,8 @@ private:
     std::map<std::uint64_t, KeyWait> keyWaits_;
     std::uint64_t nextKeyWait_ = 0;
     std::function<void()> unsubscribeStore_;
-    std::map<int, std::function<void()>> listeners_;
-    int nextListener_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Listeners<> listeners_;
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui::settings_ai

@@ -46,10 +46,10 @@ void UsagePoller::ask() {
     const std::uint64_t question = ++question_;
     HostCommands::Json args;
     args["localDate"] = schedules::localDateText(clock_.nowMs(), zone_);
-    std::weak_ptr<bool> alive = alive_;
+    const Lifetime::Token alive = lifetime_.guard();
     commands_.invoke(pageCommand("get_ai_daily_usage"), args,
                      [this, alive, question](Result<HostCommands::Json> answer) {
-                         if (alive.lock()) {
+                         if (alive) {
                              answered(question, answer);
                          }
                      });

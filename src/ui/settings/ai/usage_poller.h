@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "ui/shared/page/host_commands.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/page/timer_service.h"
 #include "ui/shared/schedules/local_time.h"
 
@@ -47,7 +48,7 @@ private:
     std::optional<TimerService::TimerId> timer_;
     std::optional<std::int64_t> count_;
     std::uint64_t question_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui::settings_ai

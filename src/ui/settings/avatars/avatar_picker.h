@@ -69,7 +69,7 @@ private:
     PageLogger log_;
     std::vector<AvatarListEntry> avatars_;
     AvatarPickerView view_;
-    Listeners listeners_;
+    Listeners<> listeners_;
 };
 
 } // namespace tiko::ui::settings_avatars

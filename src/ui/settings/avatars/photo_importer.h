@@ -100,7 +100,7 @@ private:
     bool saving_ = false;
     int sheetRevision_ = 0;
     PhotoImporterView view_;
-    Listeners listeners_;
+    Listeners<> listeners_;
     // Last: a slicing under way is cancelled before anything it reports to goes.
     SheetChoice sheet_;
 };

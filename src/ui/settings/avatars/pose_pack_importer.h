@@ -140,7 +140,7 @@ private:
     std::optional<std::string> error_;
     int sheetRevision_ = 0;
     PosePackImporterView view_;
-    Listeners listeners_;
+    Listeners<> listeners_;
 };
 
 } // namespace tiko::ui::settings_avatars

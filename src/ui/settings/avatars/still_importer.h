@@ -56,7 +56,7 @@ private:
     StillImporterPorts ports_;
     std::map<std::string, StillPicture> pictures_;
     StillImporterView view_;
-    Listeners listeners_;
+    Listeners<> listeners_;
 };
 
 } // namespace tiko::ui::settings_avatars

@@ -13,7 +13,7 @@ SettingsPage::SettingsPage(SettingsPagePorts ports)
     , launchAtLogin_(ports.launchAtLogin, ports.sink) {}
 
 SettingsPage::~SettingsPage() {
-    *alive_ = false;
+    lifetime_.end();
     if (unsubscribeStore_) {
         unsubscribeStore_();
     }
@@ -26,7 +26,7 @@ void SettingsPage::opened(std::unique_ptr<settings::SettingsStore> store, PageFa
     store_ = std::move(store);
     facts_ = std::move(facts);
     phase_ = Phase::Ready;
-    launchAtLogin_.read([this, alive = std::weak_ptr<bool>(alive_)](bool enabled) {
+    launchAtLogin_.read([this, alive = lifetime_.guard()](bool enabled) {
         if (alive.expired() || !store_) {
             return;
         }
@@ -70,12 +70,11 @@ void SettingsPage::change(const std::string& key, const settings::Json& value) {
         return;
     }
     if (key == "general.startWithComputer" && value.is_boolean()) {
-        launchAtLogin_.change(value.get<bool>(),
-                              [this, alive = std::weak_ptr<bool>(alive_)](bool enabled) {
-                                  if (!alive.expired()) {
-                                      save(patchFor("general.startWithComputer", enabled));
-                                  }
-                              });
+        launchAtLogin_.change(value.get<bool>(), [this, alive = lifetime_.guard()](bool enabled) {
+            if (!alive.expired()) {
+                save(patchFor("general.startWithComputer", enabled));
+            }
+        });
         return;
     }
     save(patchFor(key, value));
@@ -89,7 +88,7 @@ void SettingsPage::save(const settings::Json& patch) {
 }
 
 settings::SettingsStore::Done SettingsPage::confirmWrite() {
-    return [this, alive = std::weak_ptr<bool>(alive_)](const Status& written) {
+    return [this, alive = lifetime_.guard()](const Status& written) {
         if (alive.expired()) {
             return;
         }
@@ -135,17 +134,16 @@ void SettingsPage::press(RowAction action) {
 
 void SettingsPage::quitProgram() {
     // A quit that works ends the program; only a refusal is worth a line.
-    ports_.commands.invoke(
-        pageCommand("quit_app"), HostCommands::Json::object(),
-        [this, alive = std::weak_ptr<bool>(alive_)](Result<HostCommands::Json> r) {
-            if (!alive.expired() && !r) {
-                log_.warn("Could not quit", PageError{"Error", r.error()});
-            }
-        });
+    ports_.commands.invoke(pageCommand("quit_app"), HostCommands::Json::object(),
+                           [this, alive = lifetime_.guard()](Result<HostCommands::Json> r) {
+                               if (!alive.expired() && !r) {
+                                   log_.warn("Could not quit", PageError{"Error", r.error()});
+                               }
+                           });
 }
 
 void SettingsPage::openProjectPage() {
-    ui::openProjectPage(ports_.commands, log_, false, alive_);
+    ui::openProjectPage(ports_.commands, log_, false, lifetime_.guard());
 }
 
 void SettingsPage::send(const char* event) {
@@ -154,22 +152,11 @@ void SettingsPage::send(const char* event) {
 }
 
 std::function<void()> SettingsPage::subscribe(std::function<void()> listener) {
-    const int id = nextListener_++;
-    listeners_[id] = std::move(listener);
-    return [this, id, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) {
-            listeners_.erase(id);
-        }
-    };
+    return listeners_.add(std::move(listener));
 }
 
 void SettingsPage::notify() {
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) {
-        if (listeners_.count(id)) {
-            listener();
-        }
-    }
+    listeners_.tell();
 }
 
 } // namespace tiko::ui::settings_page

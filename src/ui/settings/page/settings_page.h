@@ -5,6 +5,8 @@
 #include "save_notice.h"
 #include "settings_rows.h"
 #include "settings_sections.h"
+#include "ui/shared/page/lifetime.h"
+#include "ui/shared/page/listeners.h"
 #include "ui/shared/settings/settings_store.h"
 
 #include <functional>
@@ -80,9 +82,8 @@ private:
     std::unique_ptr<settings::SettingsStore> store_;
     std::function<void()> unsubscribeStore_;
     PageFacts facts_;
-    std::map<int, std::function<void()>> listeners_;
-    int nextListener_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Listeners<> listeners_;
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui::settings_page

@@ -270,7 +270,7 @@ private:
     std::optional<Deleted> deleted_;
     std::optional<TimerService::TimerId> undoTimer_;
     std::optional<Card> newCard_;
-    Listeners listeners_;
+    Listeners<> listeners_;
     std::function<void()> stopFollowing_;
 };
 

@@ -53,7 +53,7 @@ private:
     host::EventBus::SubscriptionId subscription_ = 0;
     std::vector<schedules::Reminder> reminders_;
     std::vector<schedules::Alarm> alarms_;
-    Listeners listeners_;
+    Listeners<> listeners_;
 };
 
 } // namespace tiko::ui::schedule_editors

@@ -23,7 +23,7 @@ protected:
 private:
     QPointer<QWidget> window_;
     bool filtering_ = false;
-    Listeners listeners_;
+    Listeners<> listeners_;
 };
 
 } // namespace tiko::ui::settings_view

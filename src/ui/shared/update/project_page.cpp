@@ -4,8 +4,7 @@
 
 namespace tiko::ui {
 
-void openProjectPage(HostCommands& commands, PageLogger& log, bool update,
-                     std::weak_ptr<bool> alive) {
+void openProjectPage(HostCommands& commands, PageLogger& log, bool update, Lifetime::Token alive) {
     commands.invoke(
         pageCommand("open_project_page"), {{"update", update}},
         [&log, alive = std::move(alive)](Result<HostCommands::Json> opened) {

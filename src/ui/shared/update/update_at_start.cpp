@@ -6,7 +6,7 @@
 namespace tiko::ui {
 
 void announceUpdateAtStart(HostCommands& commands, host::EventBus& bus, PageLogger& log,
-                           std::weak_ptr<bool> alive) {
+                           Lifetime::Token alive) {
     commands.invoke(
         pageCommand("check_for_update"), HostCommands::Json::object(),
         [&bus, &log, alive = std::move(alive)](Result<HostCommands::Json> result) {

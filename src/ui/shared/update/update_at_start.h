@@ -3,6 +3,7 @@
 #include "host/events/event_bus.h"
 #include "ui/shared/logger/page_logger.h"
 #include "ui/shared/page/host_commands.h"
+#include "ui/shared/page/lifetime.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,6 @@ inline constexpr std::int64_t kUpdateCheckDelayMs = 3000;
 // "app:update-available". A check that fails is logged on `log` and told as false. Nothing is
 // told once `alive` has gone.
 void announceUpdateAtStart(HostCommands& commands, host::EventBus& bus, PageLogger& log,
-                           std::weak_ptr<bool> alive);
+                           Lifetime::Token alive);
 
 } // namespace tiko::ui

@@ -25,7 +25,7 @@ UpdateNotice::~UpdateNotice() {
 }
 
 void UpdateNotice::open() {
-    if (opened_ || !alive_) {
+    if (opened_ || lifetime_.ended()) {
         return;
     }
     opened_ = true;
@@ -41,10 +41,10 @@ void UpdateNotice::open() {
 }
 
 void UpdateNotice::close() {
-    if (!alive_) {
+    if (lifetime_.ended()) {
         return;
     }
-    alive_.reset();
+    lifetime_.end();
     if (unwatchFocus_) {
         unwatchFocus_();
         unwatchFocus_ = nullptr;
@@ -60,7 +60,7 @@ std::function<void()> UpdateNotice::subscribe(std::function<void()> listener) {
 }
 
 void UpdateNotice::openUpdatePage() {
-    openProjectPage(commands_, log_, true, alive_);
+    openProjectPage(commands_, log_, true, lifetime_.guard());
 }
 
 void UpdateNotice::allow(bool allowed) {
@@ -68,7 +68,7 @@ void UpdateNotice::allow(bool allowed) {
         return;
     }
     allowed_ = allowed;
-    if (!opened_ || !alive_) {
+    if (!opened_ || lifetime_.ended()) {
         return;
     }
     if (allowed) {
@@ -86,7 +86,7 @@ void UpdateNotice::check() {
     const std::uint64_t sequence = ++sequence_;
     commands_.invoke(
         pageCommand("check_for_update"), HostCommands::Json::object(),
-        [this, sequence, alive = std::weak_ptr<bool>(alive_)](Result<HostCommands::Json> answer) {
+        [this, sequence, alive = lifetime_.guard()](Result<HostCommands::Json> answer) {
             if (!alive.expired()) {
                 answered(sequence, answer);
             }

@@ -3,6 +3,7 @@
 #include "host/events/event_bus.h"
 #include "ui/shared/logger/page_logger.h"
 #include "ui/shared/page/host_commands.h"
+#include "ui/shared/page/lifetime.h"
 #include "ui/shared/page/listeners.h"
 #include "window_focus.h"
 
@@ -50,7 +51,7 @@ private:
     host::EventBus& bus_;
     WindowFocus& focus_;
     PageLogger log_;
-    Listeners listeners_;
+    Listeners<> listeners_;
     bool available_ = false;
     bool opened_ = false;
     bool allowed_ = true;
@@ -59,7 +60,7 @@ private:
     host::EventBus::SubscriptionId subscription_ = 0;
     WindowFocus::Unwatch unwatchFocus_;
     // Reset by close(): answers that come back later find it gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace tiko::ui
