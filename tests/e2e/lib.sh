@@ -466,8 +466,19 @@ start_version_endpoint() {
     VERSION_SITE="$E2E_DIR/site"
     mkdir -p "$VERSION_SITE"
     announce "$1"
-    python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$VERSION_SITE" \
-        >"$E2E_DIR/endpoint.out" 2>&1 &
+    # ENDPOINT_DELAY (seconds) holds each answer back, so that checks asked close together are
+    # under way at the same time.
+    python3 -u -c '
+import functools, http.server, sys, time
+class Slow(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        time.sleep(float(sys.argv[2]))
+        super().do_GET()
+handler = functools.partial(Slow, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print("Serving HTTP on 127.0.0.1 port %d (http://127.0.0.1:%d/) ..." % (server.server_port, server.server_port))
+server.serve_forever()
+' "$VERSION_SITE" "${ENDPOINT_DELAY:-0}" >"$E2E_DIR/endpoint.out" 2>&1 &
     e2e_track $!
     wait_until 10 grep -q 'Serving HTTP' "$E2E_DIR/endpoint.out" || fail "the endpoint did not start"
     port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$E2E_DIR/endpoint.out" | head -1)

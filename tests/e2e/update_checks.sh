@@ -7,7 +7,9 @@
 
 VERSION=$(program_version)
 [ -n "$VERSION" ] || fail "the program's version could not be read"
-start_version_endpoint "$VERSION"
+# Each answer takes a second, as over a slow network: the window's check at opening and the one
+# when it takes the focus are then under way together, and must be one request.
+ENDPOINT_DELAY=1 start_version_endpoint "$VERSION"
 export TIKO_MER_VERSION_ENDPOINT=$VERSION_ENDPOINT
 checks() { grep -c 'GET /tiko-mer?version ' "$E2E_DIR/endpoint.out"; }
 more_checks_than() { (($(checks) > $1)); }
