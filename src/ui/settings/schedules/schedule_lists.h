@@ -3,8 +3,8 @@
 #include "base/clock.h"
 #include "base/result.h"
 #include "host/events/event_bus.h"
-#include "ui/shared/page/listeners.h"
 #include "ui/shared/logger/page_logger.h"
+#include "ui/shared/page/listeners.h"
 #include "ui/shared/schedules/alarm_repository.h"
 #include "ui/shared/schedules/reminder_repository.h"
 
