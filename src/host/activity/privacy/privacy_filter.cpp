@@ -131,8 +131,8 @@ ActiveWindowResult applyPrivacyFilter(const std::optional<ForegroundWindow>& win
         (is_sensitive_app(titleLower, {}) || is_sensitive_app(folded.title, {}))) {
         return blocked(BlockReason::BuiltIn);
     }
-    if (isLinuxSensitiveWindow(*window, titleLower) ||
-        isLinuxSensitiveWindow(*window, folded.title)) {
+    // The folded title, where hidden characters and odd spacing no longer hide a prompt's name.
+    if (isLinuxSensitiveWindow(*window, folded.title)) {
         return blocked(BlockReason::BuiltIn);
     }
     if (window->title) {
